@@ -90,7 +90,7 @@ int stationTile(int stationIndex) {
 }
 
 int dieEndFrame(int face) {
-    return 24 * (face - 1) + 1;
+    return 24 * (std::clamp(face, 1, kDieFaces) - 1) + 1;
 }
 
 Roll rollDie(eng::Random& random) {
@@ -104,6 +104,7 @@ Roll rollDie(eng::Random& random) {
         roll.steps = cutCatRoll(roll.drawn, random);
     }
     showFaceOnDie(roll.steps);
+    roll.endFrame = Ls_Dice_Counter;
     walkRecordOf(roll.figure)[kWalkTarget] += roll.steps;
     return roll;
 }

@@ -22,7 +22,8 @@ inline constexpr int kDieFaces = 6;
 
 // Tile of station 1 … 7 (13, 33, 44, 53, 65, 86, 100); 0 for any other index.
 int stationTile(int stationIndex);
-// Frame of the die animation on which face 1 … 6 shows: 24·(face − 1) + 1.
+// Frame of the die animation on which face 1 … 6 shows: 24·(face − 1) + 1 (a face outside is taken
+// as the nearest one).
 int dieEndFrame(int face);
 
 enum class Figure { Heroine, Cat };
@@ -32,13 +33,14 @@ struct Roll {
     int drawn = 0;                   // the face the die first fell on, 1 … 6
     int steps = 0;                   // the current roll after every cut: what was added to the target
     int claimedStation = 0;          // 1 … 7 when the heroine's roll claimed that station, else 0
+    int endFrame = 0;                // the frame the die stops on: Ls_Dice_Counter after the roll
 };
 
 // The rules of dice_Effect, for the figure whose turn it is: draws the die, cuts the heroine's roll at
 // the first unclaimed station it would reach (claiming it and setting Which_Level) or the cat's at
 // tile 100, sets Ls_Dice_Counter and Ls_Small_Dice_Number to the face's end frame (unchanged for a
 // roll of 0) and adds the roll to the figure's target. The scene sets its station flag when
-// claimedStation is not 0.
+// claimedStation is not 0. A roll of 0 (the figure already on tile 100) keeps the die's last face.
 Roll rollDie(eng::Random& random);
 
 enum class WalkResult {

@@ -75,6 +75,7 @@ TEST_P(RollTable, CutsAndCapsTheRoll) {
     EXPECT_EQ(roll.claimedStation, c.claimedStation);
     EXPECT_EQ(Which_Level, c.whichLevel);
     EXPECT_EQ(Ls_Dice_Counter, c.diceCounter);
+    EXPECT_EQ(roll.endFrame, c.diceCounter);
     EXPECT_EQ(Ls_Small_Dice_Number, c.diceCounter);
     const bool heroine = c.turn == kHeroinesTurn;
     EXPECT_EQ(roll.figure, heroine ? Figure::Heroine : Figure::Cat);
@@ -336,6 +337,8 @@ TEST(BoardTables, StationsAndDieFrames) {
     const int frames[] = {1, 25, 49, 73, 97, 121};
     for (int face = 1; face <= 6; ++face)
         EXPECT_EQ(dieEndFrame(face), frames[face - 1]) << face;
+    EXPECT_EQ(dieEndFrame(0), 1);
+    EXPECT_EQ(dieEndFrame(7), 121);
 }
 
 } // namespace
