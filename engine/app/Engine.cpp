@@ -1,0 +1,55 @@
+#include "engine/app/Engine.h"
+
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+Engine* g_current = nullptr; // the one engine of the process, see Engine::current()
+}
+
+Engine::Engine(EngineConfig config)
+    : dataDir_(config.dataDir), random_(config.seedFromOs ? Random::seedFromOs() : config.seed),
+      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()), settings_(config.dataDir),
+      assets_(config.assetDir) {
+    if (g_current) {
+        std::fprintf(stderr, "engine: a second Engine was created while one lives\n");
+        std::abort();
+    }
+    g_current = this;
+}
+
+Engine::~Engine() {
+    director_.end();
+    extensions_.clear();
+    g_current = nullptr;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine& Engine::get() {
+    if (!g_current) {
+        std::fprintf(stderr, "engine: no Engine exists; create one first (the game or a HeadlessDriver)\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+void Engine::setAudio(std::unique_ptr<Audio> audio) {
+    if (audio)
+        audio_ = std::move(audio);
+}
+
+bool Engine::openUrl(const std::string& url) {
+    if (!urlOpener_) {
+        log::info("Engine", "no browser to open ", url);
+        return false;
+    }
+    return urlOpener_(url);
+}
+
+} // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// Engine: the services of one running game, owned in one place.
+//
+// The desktop program and the headless driver each create exactly one Engine; while it lives it is the
+// current one, and code that has no other way to reach a service (a sound helper, a layer that needs the
+// design size) asks Engine::current(). Tests create a fresh Engine per test, so nothing leaks between
+// them.
+#include "engine/audio/Audio.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/store/SettingsStore.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct EngineConfig {
+    std::string assetDir; // the asset pack; empty: no assets
+    std::string dataDir;  // settings and saved pictures; empty: kept in memory only
+    uint64_t seed = 1;
+    bool seedFromOs = false;
+    std::unique_ptr<Audio> audio; // null: a recording (silent) audio
+};
+
+class Engine {
+  public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that lives now, or null.
+    static Engine* current();
+    // The engine that lives now; aborts with a message when there is none.
+    static Engine& get();
+
+    Director& director() { return director_; }
+    Random& random() { return random_; }
+    Audio& audio() { return *audio_; }
+    SettingsStore& settings() { return settings_; }
+    Assets& assets() { return assets_; }
+    const std::string& dataDir() const { return dataDir_; }
+    // Replaces the sound engine (the desktop puts in the real one once the device is open).
+    void setAudio(std::unique_ptr<Audio> audio);
+
+    // Opens a web address in the system browser; replaced by a recorder in tests.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    bool openUrl(const std::string& url);
+
+    // Services of other engine parts (drawing, skeleton data) hang here, created on first use and
+    // destroyed with the engine, before the Director's scenes are gone.
+    struct Extension {
+        virtual ~Extension() = default;
+    };
+    template <typename T> T& extension() {
+        auto& slot = extensions_[typeKey<T>()];
+        if (!slot)
+            slot = std::make_unique<T>();
+        return static_cast<T&>(*slot);
+    }
+
+  private:
+    template <typename T> static const void* typeKey() {
+        static const char key = 0;
+        return &key;
+    }
+
+    std::string dataDir_;
+    Random random_;
+    std::unique_ptr<Audio> audio_;
+    SettingsStore settings_;
+    Assets assets_;
+    UrlOpener urlOpener_;
+    std::unordered_map<const void*, std::unique_ptr<Extension>> extensions_;
+    Director director_; // last member: scenes die first, while every service still exists
+};
+
+} // namespace eng

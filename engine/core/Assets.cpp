@@ -1,0 +1,68 @@
+#include "engine/core/Assets.h"
+
+#include "engine/core/Log.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace {
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+} // namespace
+
+Assets::Assets(std::string root) : root_(std::move(root)) {
+    if (root_.empty())
+        return;
+    if (!isFolder(root_)) {
+        log::error("Assets", "the asset folder ", root_, " does not exist; every picture and sound will be missing");
+        return;
+    }
+    indexFolder(root_, 0);
+}
+
+void Assets::indexFolder(const std::string& folder, int depth) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = folder + "/" + name;
+        if (isFolder(path)) {
+            if (depth < 4)
+                indexFolder(path, depth + 1);
+        } else if (depth > 0 || index_.count(name) == 0) {
+            index_.emplace(name, path); // the first file of a name wins
+        }
+    }
+    ::closedir(dir);
+}
+
+std::string Assets::fullPath(const std::string& name) const {
+    if (name.empty())
+        return "";
+    if (name[0] == '/')
+        return isFile(name) ? name : "";
+    auto it = index_.find(name);
+    if (it != index_.end())
+        return it->second;
+    // Names with a folder part ("images/x.png") are looked up under the root.
+    if (!root_.empty() && name.find('/') != std::string::npos && name.find("..") == std::string::npos) {
+        std::string path = root_ + "/" + name;
+        if (isFile(path))
+            return path;
+    }
+    return "";
+}
+
+} // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+// Assets: finds a file of the asset pack by its bare name.
+//
+// The pack is a folder with sub-folders (images, sounds, …). It is indexed once; a bare name then
+// finds its file wherever it lies. Absolute paths are taken as they are (the kitchen's saved picture).
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+class Assets {
+  public:
+    explicit Assets(std::string root = "");
+
+    // The full path of a file, or "" when the pack has no such file.
+    std::string fullPath(const std::string& name) const;
+    bool exists(const std::string& name) const { return !fullPath(name).empty(); }
+    const std::string& root() const { return root_; }
+    size_t size() const { return index_.size(); }
+
+  private:
+    void indexFolder(const std::string& folder, int depth);
+
+    std::string root_;
+    std::unordered_map<std::string, std::string> index_;
+};
+
+} // namespace eng

@@ -1,0 +1,175 @@
+#include "engine/store/SettingsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace {
+constexpr const char* kTag = "Settings";
+
+std::string temporaryPath(const std::string& path) { return path + ".tmp"; }
+
+bool makeFolders(const std::string& folder) {
+    std::string partial;
+    std::stringstream parts(folder);
+    std::string piece;
+    if (!folder.empty() && folder[0] == '/')
+        partial = "/";
+    while (std::getline(parts, piece, '/')) {
+        if (piece.empty())
+            continue;
+        partial += piece + "/";
+        if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+} // namespace
+
+SettingsStore::SettingsStore(std::string folder) : folder_(std::move(folder)) {
+    if (folder_.empty())
+        return;
+    path_ = folder_ + "/settings.json";
+    load();
+}
+
+std::string SettingsStore::defaultFolder(const std::string& appName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/" + appName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/" + appName;
+    return "";
+}
+
+void SettingsStore::load() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in)
+        return; // a first start: nothing stored yet
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        keepDamagedFile();
+        return;
+    }
+    values_ = std::move(parsed);
+}
+
+void SettingsStore::keepDamagedFile() {
+    std::string aside = path_ + ".damaged";
+    for (int i = 1; access(aside.c_str(), F_OK) == 0 && i < 1000; ++i)
+        aside = path_ + ".damaged-" + std::to_string(i);
+    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+        log::warn(kTag, "settings file ", path_, " could not be read; kept as ", aside, ", using defaults");
+    else
+        log::warn(kTag, "settings file ", path_, " could not be read; using defaults");
+}
+
+bool SettingsStore::getBool(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return false;
+    if (it->is_boolean())
+        return it->get<bool>();
+    if (it->is_number())
+        return it->get<double>() != 0;
+    return false;
+}
+
+int SettingsStore::getInt(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_number())
+        return it != values_.end() && it->is_boolean() ? static_cast<int>(it->get<bool>()) : 0;
+    double v = it->get<double>();
+    if (v > 2147483647.0 || v < -2147483648.0)
+        return 0;
+    return it->is_number_integer() ? it->get<int>() : static_cast<int>(v);
+}
+
+float SettingsStore::getFloat(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_number())
+        return 0.0f;
+    return it->get<float>();
+}
+
+std::string SettingsStore::getString(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_string())
+        return "";
+    return it->get<std::string>();
+}
+
+bool SettingsStore::writeTemporary() {
+    if (path_.empty())
+        return true;
+    if (!makeFolders(folder_)) {
+        if (!reportedWriteFailure_)
+            log::warn(kTag, "cannot create the settings folder ", folder_, ": ", std::strerror(errno),
+                      "; settings are kept for this run only");
+        reportedWriteFailure_ = true;
+        return false;
+    }
+    std::string tmp = temporaryPath(path_);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (!reportedWriteFailure_)
+            log::warn(kTag, "cannot write ", tmp, ": ", std::strerror(errno), "; settings are kept for this run only");
+        reportedWriteFailure_ = true;
+        return false;
+    }
+    bool ok = writeAll(fd, values_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        log::warn(kTag, "writing ", tmp, " failed: ", std::strerror(errno));
+        ::unlink(tmp.c_str());
+    }
+    return ok;
+}
+
+bool SettingsStore::commitTemporary() {
+    if (path_.empty())
+        return true;
+    if (std::rename(temporaryPath(path_).c_str(), path_.c_str()) != 0) {
+        log::warn(kTag, "replacing ", path_, " failed: ", std::strerror(errno));
+        return false;
+    }
+    syncFolder(folder_);
+    reportedWriteFailure_ = false;
+    return true;
+}
+
+bool SettingsStore::flush() { return writeTemporary() && commitTemporary(); }
+
+} // namespace eng
