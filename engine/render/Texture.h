@@ -1,0 +1,64 @@
+#pragma once
+// Texture: pixels the renderer can draw, in RGBA 8888 (byte order R, G, B, A).
+//
+// Made from a picture file (through the TextureCache) or from raw pixels. A texture made from raw
+// pixels can be uploaded again from a buffer, whole or only some rows, for pictures that change while
+// they are shown (the painter).
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Texture;
+
+namespace eng {
+
+enum class PixelFormat { RGBA8888 };
+
+class Texture : public Ref {
+  public:
+    ~Texture() override;
+
+    // A texture holding a copy of `pixels` (width × height × 4 bytes, rows top to bottom); null when
+    // the size is not positive.
+    static Ptr<Texture> createFromPixels(const uint8_t* pixels, int width, int height,
+                                         PixelFormat format = PixelFormat::RGBA8888);
+    // Replaces the whole content from a buffer of the texture's size.
+    bool upload(const uint8_t* pixels);
+    // Replaces rows [firstRow, firstRow + rowCount) from the same rows of a full-size buffer.
+    bool uploadRows(const uint8_t* pixels, int firstRow, int rowCount);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    PixelFormat getPixelFormat() const { return PixelFormat::RGBA8888; }
+    // The picture file it came from ("" for raw pixels).
+    const std::string& getPath() const { return path_; }
+    // True for the checkered box shown in place of a missing picture.
+    bool isPlaceholder() const { return placeholder_; }
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
+
+    // Renderer side: the device texture, created on first use.
+    SDL_Texture* deviceTexture();
+    // The CPU copy of the pixels (kept so that frames can be drawn by any renderer).
+    const uint8_t* pixels() const { return pixels_.data(); }
+
+    // Used by the texture cache.
+    static Ptr<Texture> createFromFile(const std::string& path);
+    static Ptr<Texture> createPlaceholder();
+
+    Texture() = default;
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::string path_;
+    bool placeholder_ = false;
+    bool premultiplied_ = false;
+    std::basic_string<uint8_t> pixels_;
+    SDL_Texture* device_ = nullptr;
+    bool deviceDirty_ = true;
+    int dirtyFirstRow_ = 0, dirtyRowCount_ = 0;
+};
+
+} // namespace eng
