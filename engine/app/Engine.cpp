@@ -14,8 +14,8 @@ Engine* g_current = nullptr; // the one engine of the process, see Engine::curre
 
 Engine::Engine(EngineConfig config)
     : dataDir_(config.dataDir), random_(config.seedFromOs ? Random::seedFromOs() : config.seed),
-      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()), settings_(config.dataDir),
-      assets_(config.assetDir) {
+      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
+      settings_(config.dataDir), assets_(config.assetDir) {
     if (g_current) {
         std::fprintf(stderr, "engine: a second Engine was created while one lives\n");
         std::abort();
@@ -29,7 +29,9 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 Engine& Engine::get() {
     if (!g_current) {

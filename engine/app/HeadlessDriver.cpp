@@ -79,13 +79,23 @@ int HeadlessDriver::framesFor(double seconds) {
     return static_cast<int>(std::ceil(seconds * 60.0 - 1e-6));
 }
 
-void HeadlessDriver::advance(double seconds) { step(framesFor(seconds)); }
+void HeadlessDriver::advance(double seconds) {
+    step(framesFor(seconds));
+}
 
-Vec2 HeadlessDriver::toView(Vec2 design) const { return engine_->director().convertToUI(design); }
+Vec2 HeadlessDriver::toView(Vec2 design) const {
+    return engine_->director().convertToUI(design);
+}
 
-void HeadlessDriver::touchDown(Vec2 point, int id) { director().touchBegan(id, toView(point)); }
-void HeadlessDriver::touchMove(Vec2 point, int id) { director().touchMoved(id, toView(point)); }
-void HeadlessDriver::touchUp(Vec2 point, int id) { director().touchEnded(id, toView(point)); }
+void HeadlessDriver::touchDown(Vec2 point, int id) {
+    director().touchBegan(id, toView(point));
+}
+void HeadlessDriver::touchMove(Vec2 point, int id) {
+    director().touchMoved(id, toView(point));
+}
+void HeadlessDriver::touchUp(Vec2 point, int id) {
+    director().touchEnded(id, toView(point));
+}
 
 void HeadlessDriver::tap(Vec2 point) {
     touchDown(point);
@@ -93,7 +103,9 @@ void HeadlessDriver::tap(Vec2 point) {
     touchUp(point);
 }
 
-void HeadlessDriver::drag(Vec2 from, Vec2 to, double seconds) { dragPath({from, to}, seconds); }
+void HeadlessDriver::drag(Vec2 from, Vec2 to, double seconds) {
+    dragPath({from, to}, seconds);
+}
 
 void HeadlessDriver::dragPath(const std::vector<Vec2>& path, double seconds) {
     if (path.empty())

@@ -34,7 +34,9 @@ void ActionInstant::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInstant::step(double) { update(1.0); }
+void ActionInstant::step(double) {
+    update(1.0);
+}
 
 void ActionInstant::update(double) {
     if (done_)
@@ -171,7 +173,8 @@ Ptr<FiniteTimeAction> Spawn::cloneFinite() const {
 // ---- repeat ----------------------------------------------------------------------------------------
 
 Repeat::Repeat(Ptr<FiniteTimeAction> inner, unsigned times)
-    : ActionInterval(inner ? inner->getDuration() * times : 0), inner_(std::move(inner)), times_(inner_ ? times : 0) {}
+    : ActionInterval(inner ? inner->getDuration() * times : 0), inner_(std::move(inner)),
+      times_(inner_ ? times : 0) {}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -189,7 +192,8 @@ void Repeat::update(double fraction) {
     double innerDuration = inner_->getDuration();
     // A repeat of an instant runs all its cycles at once; a bound keeps a huge count from hanging.
     constexpr unsigned kMaxCyclesPerStep = 100000;
-    double cyclesDone = innerDuration > 0 ? fraction * getDuration() / innerDuration : (fraction >= 1.0 ? times_ : 0);
+    double cyclesDone =
+        innerDuration > 0 ? fraction * getDuration() / innerDuration : (fraction >= 1.0 ? times_ : 0);
     if (fraction == 1.0)
         cyclesDone = times_;
     unsigned finishedNow = 0;
@@ -216,7 +220,9 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
-Ptr<FiniteTimeAction> Repeat::reverse() const { return make<Repeat>(inner_ ? inner_->reverse() : nullptr, times_); }
+Ptr<FiniteTimeAction> Repeat::reverse() const {
+    return make<Repeat>(inner_ ? inner_->reverse() : nullptr, times_);
+}
 Ptr<FiniteTimeAction> Repeat::cloneFinite() const {
     return make<Repeat>(inner_ ? inner_->cloneFinite() : nullptr, times_);
 }
@@ -266,7 +272,9 @@ double EaseBackOut::shape(double t) {
     return t * t * ((kBackOvershoot + 1) * t + kBackOvershoot) + 1;
 }
 
-double EaseBackIn::shape(double t) { return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot); }
+double EaseBackIn::shape(double t) {
+    return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+}
 
 EaseBackOut::EaseBackOut(Ptr<ActionInterval> inner)
     : ActionInterval(inner ? inner->getDuration() : 0), inner_(std::move(inner)) {}
@@ -329,15 +337,23 @@ void MoveBy::update(double t) {
     if (target_)
         target_->setPosition(start_ + delta_ * static_cast<float>(t));
 }
-Ptr<FiniteTimeAction> MoveBy::reverse() const { return make<MoveBy>(getDuration(), Vec2{-delta_.x, -delta_.y}); }
-Ptr<FiniteTimeAction> MoveBy::cloneFinite() const { return make<MoveBy>(getDuration(), delta_); }
+Ptr<FiniteTimeAction> MoveBy::reverse() const {
+    return make<MoveBy>(getDuration(), Vec2{-delta_.x, -delta_.y});
+}
+Ptr<FiniteTimeAction> MoveBy::cloneFinite() const {
+    return make<MoveBy>(getDuration(), delta_);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
     delta_ = end_ - start_;
 }
-Ptr<FiniteTimeAction> MoveTo::reverse() const { return make<MoveTo>(getDuration(), start_); }
-Ptr<FiniteTimeAction> MoveTo::cloneFinite() const { return make<MoveTo>(getDuration(), end_); }
+Ptr<FiniteTimeAction> MoveTo::reverse() const {
+    return make<MoveTo>(getDuration(), start_);
+}
+Ptr<FiniteTimeAction> MoveTo::cloneFinite() const {
+    return make<MoveTo>(getDuration(), end_);
+}
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -356,14 +372,20 @@ void JumpBy::update(double t) {
 Ptr<FiniteTimeAction> JumpBy::reverse() const {
     return make<JumpBy>(getDuration(), Vec2{-delta_.x, -delta_.y}, height_, jumps_);
 }
-Ptr<FiniteTimeAction> JumpBy::cloneFinite() const { return make<JumpBy>(getDuration(), delta_, height_, jumps_); }
+Ptr<FiniteTimeAction> JumpBy::cloneFinite() const {
+    return make<JumpBy>(getDuration(), delta_, height_, jumps_);
+}
 
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
     delta_ = end_ - start_;
 }
-Ptr<FiniteTimeAction> JumpTo::reverse() const { return make<JumpTo>(getDuration(), start_, height_, jumps_); }
-Ptr<FiniteTimeAction> JumpTo::cloneFinite() const { return make<JumpTo>(getDuration(), end_, height_, jumps_); }
+Ptr<FiniteTimeAction> JumpTo::reverse() const {
+    return make<JumpTo>(getDuration(), start_, height_, jumps_);
+}
+Ptr<FiniteTimeAction> JumpTo::cloneFinite() const {
+    return make<JumpTo>(getDuration(), end_, height_, jumps_);
+}
 
 // ---- scale and rotation ----------------------------------------------------------------------------
 
@@ -378,8 +400,12 @@ void ScaleTo::update(double t) {
     float f = static_cast<float>(t);
     target_->setScale(startX_ + (endX_ - startX_) * f, startY_ + (endY_ - startY_) * f);
 }
-Ptr<FiniteTimeAction> ScaleTo::reverse() const { return make<ScaleTo>(getDuration(), startX_, startY_); }
-Ptr<FiniteTimeAction> ScaleTo::cloneFinite() const { return make<ScaleTo>(getDuration(), endX_, endY_); }
+Ptr<FiniteTimeAction> ScaleTo::reverse() const {
+    return make<ScaleTo>(getDuration(), startX_, startY_);
+}
+Ptr<FiniteTimeAction> ScaleTo::cloneFinite() const {
+    return make<ScaleTo>(getDuration(), endX_, endY_);
+}
 
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
@@ -389,7 +415,9 @@ void ScaleBy::startWithTarget(Node* target) {
 Ptr<FiniteTimeAction> ScaleBy::reverse() const {
     return make<ScaleBy>(getDuration(), byX_ != 0 ? 1 / byX_ : 0, byY_ != 0 ? 1 / byY_ : 0);
 }
-Ptr<FiniteTimeAction> ScaleBy::cloneFinite() const { return make<ScaleBy>(getDuration(), byX_, byY_); }
+Ptr<FiniteTimeAction> ScaleBy::cloneFinite() const {
+    return make<ScaleBy>(getDuration(), byX_, byY_);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -404,8 +432,12 @@ void RotateTo::update(double t) {
     if (target_)
         target_->setRotation(start_ + delta_ * static_cast<float>(t));
 }
-Ptr<FiniteTimeAction> RotateTo::reverse() const { return make<RotateTo>(getDuration(), start_); }
-Ptr<FiniteTimeAction> RotateTo::cloneFinite() const { return make<RotateTo>(getDuration(), end_); }
+Ptr<FiniteTimeAction> RotateTo::reverse() const {
+    return make<RotateTo>(getDuration(), start_);
+}
+Ptr<FiniteTimeAction> RotateTo::cloneFinite() const {
+    return make<RotateTo>(getDuration(), end_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -415,8 +447,12 @@ void RotateBy::update(double t) {
     if (target_)
         target_->setRotation(start_ + delta_ * static_cast<float>(t));
 }
-Ptr<FiniteTimeAction> RotateBy::reverse() const { return make<RotateBy>(getDuration(), -delta_); }
-Ptr<FiniteTimeAction> RotateBy::cloneFinite() const { return make<RotateBy>(getDuration(), delta_); }
+Ptr<FiniteTimeAction> RotateBy::reverse() const {
+    return make<RotateBy>(getDuration(), -delta_);
+}
+Ptr<FiniteTimeAction> RotateBy::cloneFinite() const {
+    return make<RotateBy>(getDuration(), delta_);
+}
 
 // ---- colour ----------------------------------------------------------------------------------------
 
@@ -430,9 +466,15 @@ void FadeTo::update(double t) {
     double value = start_ + (static_cast<double>(end_) - start_) * t;
     target_->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)));
 }
-Ptr<FiniteTimeAction> FadeTo::reverse() const { return make<FadeTo>(getDuration(), start_); }
-Ptr<FiniteTimeAction> FadeTo::cloneFinite() const { return make<FadeTo>(getDuration(), end_); }
-Ptr<FiniteTimeAction> FadeIn::reverse() const { return make<FadeOut>(getDuration()); }
+Ptr<FiniteTimeAction> FadeTo::reverse() const {
+    return make<FadeTo>(getDuration(), start_);
+}
+Ptr<FiniteTimeAction> FadeTo::cloneFinite() const {
+    return make<FadeTo>(getDuration(), end_);
+}
+Ptr<FiniteTimeAction> FadeIn::reverse() const {
+    return make<FadeOut>(getDuration());
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -446,8 +488,12 @@ void TintTo::update(double t) {
     };
     target_->setColor({mix(start_.r, end_.r), mix(start_.g, end_.g), mix(start_.b, end_.b)});
 }
-Ptr<FiniteTimeAction> TintTo::reverse() const { return make<TintTo>(getDuration(), start_); }
-Ptr<FiniteTimeAction> TintTo::cloneFinite() const { return make<TintTo>(getDuration(), end_); }
+Ptr<FiniteTimeAction> TintTo::reverse() const {
+    return make<TintTo>(getDuration(), start_);
+}
+Ptr<FiniteTimeAction> TintTo::cloneFinite() const {
+    return make<TintTo>(getDuration(), end_);
+}
 
 // ---- instants --------------------------------------------------------------------------------------
 
@@ -455,7 +501,9 @@ void Show::execute() {
     if (target_)
         target_->setVisible(true);
 }
-Ptr<FiniteTimeAction> Show::reverse() const { return make<Hide>(); }
+Ptr<FiniteTimeAction> Show::reverse() const {
+    return make<Hide>();
+}
 
 void Hide::execute() {
     if (target_)

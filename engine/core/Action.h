@@ -228,7 +228,8 @@ class JumpBy : public ActionInterval {
 
 class JumpTo final : public JumpBy {
   public:
-    JumpTo(double duration, Vec2 end, float height, int jumps) : JumpBy(duration, {}, height, jumps), end_(end) {}
+    JumpTo(double duration, Vec2 end, float height, int jumps)
+        : JumpBy(duration, {}, height, jumps), end_(end) {}
     void startWithTarget(Node* target) override;
     Ptr<FiniteTimeAction> reverse() const override;
     Ptr<FiniteTimeAction> cloneFinite() const override;
@@ -388,22 +389,56 @@ class CallFunc final : public ActionInstant {
 
 // Short constructors so that scene code reads like its description:
 // node->runAction(seq({delay(0.5), call([this] { speak(); })})).
-inline Ptr<Sequence> seq(ActionList steps) { return make<Sequence>(std::move(steps)); }
-inline Ptr<Spawn> spawn(ActionList actions) { return make<Spawn>(std::move(actions)); }
-inline Ptr<DelayTime> delay(double seconds) { return make<DelayTime>(seconds); }
-inline Ptr<CallFunc> call(std::function<void()> fn) { return make<CallFunc>(std::move(fn)); }
-inline Ptr<Repeat> repeat(Ptr<FiniteTimeAction> inner, unsigned times) { return make<Repeat>(std::move(inner), times); }
-inline Ptr<RepeatForever> repeatForever(Ptr<ActionInterval> inner) { return make<RepeatForever>(std::move(inner)); }
-inline Ptr<MoveTo> moveTo(double d, Vec2 p) { return make<MoveTo>(d, p); }
-inline Ptr<MoveBy> moveBy(double d, Vec2 p) { return make<MoveBy>(d, p); }
-inline Ptr<ScaleTo> scaleTo(double d, float s) { return make<ScaleTo>(d, s); }
-inline Ptr<ScaleTo> scaleTo(double d, float sx, float sy) { return make<ScaleTo>(d, sx, sy); }
-inline Ptr<ScaleBy> scaleBy(double d, float s) { return make<ScaleBy>(d, s); }
-inline Ptr<RotateTo> rotateTo(double d, float a) { return make<RotateTo>(d, a); }
-inline Ptr<RotateBy> rotateBy(double d, float a) { return make<RotateBy>(d, a); }
-inline Ptr<FadeIn> fadeIn(double d) { return make<FadeIn>(d); }
-inline Ptr<FadeOut> fadeOut(double d) { return make<FadeOut>(d); }
-inline Ptr<FadeTo> fadeTo(double d, uint8_t o) { return make<FadeTo>(d, o); }
-inline Ptr<EaseBackOut> easeBackOut(Ptr<ActionInterval> inner) { return make<EaseBackOut>(std::move(inner)); }
+inline Ptr<Sequence> seq(ActionList steps) {
+    return make<Sequence>(std::move(steps));
+}
+inline Ptr<Spawn> spawn(ActionList actions) {
+    return make<Spawn>(std::move(actions));
+}
+inline Ptr<DelayTime> delay(double seconds) {
+    return make<DelayTime>(seconds);
+}
+inline Ptr<CallFunc> call(std::function<void()> fn) {
+    return make<CallFunc>(std::move(fn));
+}
+inline Ptr<Repeat> repeat(Ptr<FiniteTimeAction> inner, unsigned times) {
+    return make<Repeat>(std::move(inner), times);
+}
+inline Ptr<RepeatForever> repeatForever(Ptr<ActionInterval> inner) {
+    return make<RepeatForever>(std::move(inner));
+}
+inline Ptr<MoveTo> moveTo(double d, Vec2 p) {
+    return make<MoveTo>(d, p);
+}
+inline Ptr<MoveBy> moveBy(double d, Vec2 p) {
+    return make<MoveBy>(d, p);
+}
+inline Ptr<ScaleTo> scaleTo(double d, float s) {
+    return make<ScaleTo>(d, s);
+}
+inline Ptr<ScaleTo> scaleTo(double d, float sx, float sy) {
+    return make<ScaleTo>(d, sx, sy);
+}
+inline Ptr<ScaleBy> scaleBy(double d, float s) {
+    return make<ScaleBy>(d, s);
+}
+inline Ptr<RotateTo> rotateTo(double d, float a) {
+    return make<RotateTo>(d, a);
+}
+inline Ptr<RotateBy> rotateBy(double d, float a) {
+    return make<RotateBy>(d, a);
+}
+inline Ptr<FadeIn> fadeIn(double d) {
+    return make<FadeIn>(d);
+}
+inline Ptr<FadeOut> fadeOut(double d) {
+    return make<FadeOut>(d);
+}
+inline Ptr<FadeTo> fadeTo(double d, uint8_t o) {
+    return make<FadeTo>(d, o);
+}
+inline Ptr<EaseBackOut> easeBackOut(Ptr<ActionInterval> inner) {
+    return make<EaseBackOut>(std::move(inner));
+}
 
 } // namespace eng

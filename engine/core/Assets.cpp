@@ -23,7 +23,8 @@ Assets::Assets(std::string root) : root_(std::move(root)) {
     if (root_.empty())
         return;
     if (!isFolder(root_)) {
-        log::error("Assets", "the asset folder ", root_, " does not exist; every picture and sound will be missing");
+        log::error("Assets", "the asset folder ", root_,
+                   " does not exist; every picture and sound will be missing");
         return;
     }
     indexFolder(root_, 0);

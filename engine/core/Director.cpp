@@ -21,7 +21,9 @@ template <typename Fn> void visitInDrawOrder(Node* node, const Fn& fn) {
 
 Director::Director() = default;
 
-Director::~Director() { end(); }
+Director::~Director() {
+    end();
+}
 
 void Director::end() {
     transition_ = {};
@@ -49,7 +51,9 @@ void Director::runWithScene(const Ptr<Scene>& scene) {
     running_->onEnter();
 }
 
-void Director::replaceScene(const Ptr<Scene>& scene) { replaceScene(scene, TransitionKind::None, 0); }
+void Director::replaceScene(const Ptr<Scene>& scene) {
+    replaceScene(scene, TransitionKind::None, 0);
+}
 
 void Director::replaceScene(const Ptr<Scene>& scene, TransitionKind kind, double duration) {
     if (!scene)
@@ -177,7 +181,9 @@ Vec2 Director::convertToUI(Vec2 gl) const {
 
 // ---- input -----------------------------------------------------------------------------------------
 
-bool Director::canDeliver() const { return deliveryEnabled_ && running_ && !isInTransition() && !isSceneSwitchPending(); }
+bool Director::canDeliver() const {
+    return deliveryEnabled_ && running_ && !isInTransition() && !isSceneSwitchPending();
+}
 
 bool Director::canReceive(const EventListener& listener) {
     Node* node = listener.getNode();
@@ -281,14 +287,18 @@ void Director::finishTouch(int id, Vec2 viewPoint, bool cancelled) {
         if (!canReceive(*claim.listener))
             continue;
         auto& handler = cancelled && claim.listener->onTouchCancelled ? claim.listener->onTouchCancelled
-                                                                       : claim.listener->onTouchEnded;
+                                                                      : claim.listener->onTouchEnded;
         if (handler)
             handler(touch);
     }
 }
 
-void Director::touchEnded(int id, Vec2 viewPoint) { finishTouch(id, viewPoint, false); }
-void Director::touchCancelled(int id, Vec2 viewPoint) { finishTouch(id, viewPoint, true); }
+void Director::touchEnded(int id, Vec2 viewPoint) {
+    finishTouch(id, viewPoint, false);
+}
+void Director::touchCancelled(int id, Vec2 viewPoint) {
+    finishTouch(id, viewPoint, true);
+}
 
 void Director::keyPressed(KeyCode key) {
     if (!canDeliver())

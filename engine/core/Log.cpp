@@ -31,8 +31,12 @@ const char* levelName(LogLevel level) {
 }
 } // namespace
 
-void setLevel(LogLevel level) { logger().level = level; }
-LogLevel level() { return logger().level; }
+void setLevel(LogLevel level) {
+    logger().level = level;
+}
+LogLevel level() {
+    return logger().level;
+}
 
 Sink setSink(Sink sink) {
     Sink previous = std::move(logger().sink);

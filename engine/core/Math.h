@@ -45,7 +45,9 @@ struct Rect {
     float midX() const { return origin.x + size.width / 2; }
     float midY() const { return origin.y + size.height / 2; }
     // Edges count as inside, so a tap on a button's border hits it.
-    bool containsPoint(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    bool containsPoint(Vec2 p) const {
+        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     bool intersectsRect(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
@@ -76,8 +78,8 @@ struct AffineTransform {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This transform after `inner`: (this * inner)(p) = this(inner(p)).
     AffineTransform operator*(const AffineTransform& m) const {
-        return {a * m.a + c * m.b,         b * m.a + d * m.b,         a * m.c + c * m.d,
-                b * m.c + d * m.d,         a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+                b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
     AffineTransform inverse() const {
         float det = a * d - b * c;
@@ -102,6 +104,8 @@ inline Rect transformRect(const Rect& r, const AffineTransform& t) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-inline float degreesToRadians(float deg) { return deg * 3.14159265358979323846f / 180.0f; }
+inline float degreesToRadians(float deg) {
+    return deg * 3.14159265358979323846f / 180.0f;
+}
 
 } // namespace eng

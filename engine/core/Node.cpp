@@ -30,7 +30,9 @@ Node::~Node() {
 
 // ---- tree ------------------------------------------------------------------------------------------
 
-void Node::addChild(const Ptr<Node>& child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(const Ptr<Node>& child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(const Ptr<Node>& child, int localZOrder) {
     if (!child)
@@ -273,8 +275,9 @@ size_t Node::getNumberOfRunningActions() const {
 void Node::compactActions() {
     if (actionPassDepth_ > 0)
         return;
-    actions_.erase(std::remove_if(actions_.begin(), actions_.end(), [](const RunningAction& r) { return !r.action; }),
-                   actions_.end());
+    actions_.erase(
+        std::remove_if(actions_.begin(), actions_.end(), [](const RunningAction& r) { return !r.action; }),
+        actions_.end());
 }
 
 void Node::advanceActions(double dt, uint64_t frame) {
@@ -316,13 +319,16 @@ void Node::schedule(Callback fn, const std::string& key, float interval, unsigne
     timer.key = key;
     timer.fn = std::move(fn);
     timer.interval = std::max(0.0f, interval);
-    timer.firstDelay = std::max(0.0f, delay);
+    // Without a first delay the first call comes one interval after scheduling.
+    timer.firstDelay = delay > 0 ? delay : timer.interval;
     timer.remaining = times;
     timer.startFrame = currentFrame();
     timers_.push_back(std::move(timer));
 }
 
-void Node::scheduleOnce(Callback fn, float delay, const std::string& key) { schedule(std::move(fn), key, 0, 1, delay); }
+void Node::scheduleOnce(Callback fn, float delay, const std::string& key) {
+    schedule(std::move(fn), key, 0, 1, delay);
+}
 
 void Node::unschedule(const std::string& key) {
     for (auto& timer : timers_) {
@@ -351,7 +357,9 @@ void Node::scheduleUpdate() {
     updateScheduled_ = true;
     updatePaused_ = false;
 }
-void Node::unscheduleUpdate() { updateScheduled_ = false; }
+void Node::unscheduleUpdate() {
+    updateScheduled_ = false;
+}
 
 void Node::compactTimers() {
     if (timerPassDepth_ > 0)

@@ -121,7 +121,9 @@ class Node : public Ref {
     Vec2 convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
     Vec2 convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
     // A point in the node's space measured from its anchor point.
-    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - getAnchorPointInPoints(); }
+    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const {
+        return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+    }
     Vec2 convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.getLocation()); }
     // The node's rectangle (0, 0, content size) in its parent's space.
     Rect getBoundingBox() const;
@@ -139,7 +141,8 @@ class Node : public Ref {
 
     // ---- scheduled callbacks ----------------------------------------------------------------------
     using Callback = std::function<void(float dt)>;
-    // Calls fn every `interval` seconds (0: every frame), first after `delay`, `times` times in all.
+    // Calls fn every `interval` seconds (0: every frame), `times` times in all; the first call comes after
+    // `delay`, or after one interval when `delay` is 0.
     // Scheduling a key that is already scheduled replaces it.
     void schedule(Callback fn, const std::string& key, float interval = 0, unsigned times = kRepeatForever,
                   float delay = 0);

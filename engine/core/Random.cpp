@@ -11,7 +11,9 @@ uint64_t splitMix64(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 void Random::reseed(uint64_t seed) {
@@ -29,7 +31,9 @@ uint64_t Random::seedFromOs() {
     return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-void Random::script(const std::vector<uint32_t>& values) { scripted_.insert(scripted_.end(), values.begin(), values.end()); }
+void Random::script(const std::vector<uint32_t>& values) {
+    scripted_.insert(scripted_.end(), values.begin(), values.end());
+}
 
 uint32_t Random::generate() {
     uint32_t result = rotl(state_[1] * 5, 7) * 9;

@@ -63,14 +63,26 @@ template <typename T> class Ptr {
     T* p_ = nullptr;
 };
 
-template <typename T, typename U> bool operator==(const Ptr<T>& a, const Ptr<U>& b) { return a.get() == b.get(); }
-template <typename T, typename U> bool operator!=(const Ptr<T>& a, const Ptr<U>& b) { return a.get() != b.get(); }
-template <typename T> bool operator==(const Ptr<T>& a, std::nullptr_t) { return !a; }
-template <typename T> bool operator!=(const Ptr<T>& a, std::nullptr_t) { return static_cast<bool>(a); }
+template <typename T, typename U> bool operator==(const Ptr<T>& a, const Ptr<U>& b) {
+    return a.get() == b.get();
+}
+template <typename T, typename U> bool operator!=(const Ptr<T>& a, const Ptr<U>& b) {
+    return a.get() != b.get();
+}
+template <typename T> bool operator==(const Ptr<T>& a, std::nullptr_t) {
+    return !a;
+}
+template <typename T> bool operator!=(const Ptr<T>& a, std::nullptr_t) {
+    return static_cast<bool>(a);
+}
 
 // Creates a counted object; the only way objects of the engine are made.
-template <typename T, typename... Args> Ptr<T> make(Args&&... args) { return Ptr<T>(new T(std::forward<Args>(args)...)); }
+template <typename T, typename... Args> Ptr<T> make(Args&&... args) {
+    return Ptr<T>(new T(std::forward<Args>(args)...));
+}
 
-template <typename T, typename U> Ptr<T> dynamicPtrCast(const Ptr<U>& p) { return Ptr<T>(dynamic_cast<T*>(p.get())); }
+template <typename T, typename U> Ptr<T> dynamicPtrCast(const Ptr<U>& p) {
+    return Ptr<T>(dynamic_cast<T*>(p.get()));
+}
 
 } // namespace eng

@@ -16,7 +16,9 @@ namespace eng {
 namespace {
 constexpr const char* kTag = "Settings";
 
-std::string temporaryPath(const std::string& path) { return path + ".tmp"; }
+std::string temporaryPath(const std::string& path) {
+    return path + ".tmp";
+}
 
 bool makeFolders(const std::string& folder) {
     std::string partial;
@@ -145,11 +147,13 @@ bool SettingsStore::writeTemporary() {
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (!reportedWriteFailure_)
-            log::warn(kTag, "cannot write ", tmp, ": ", std::strerror(errno), "; settings are kept for this run only");
+            log::warn(kTag, "cannot write ", tmp, ": ", std::strerror(errno),
+                      "; settings are kept for this run only");
         reportedWriteFailure_ = true;
         return false;
     }
-    bool ok = writeAll(fd, values_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, values_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)) &&
+              ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         log::warn(kTag, "writing ", tmp, " failed: ", std::strerror(errno));
@@ -170,6 +174,8 @@ bool SettingsStore::commitTemporary() {
     return true;
 }
 
-bool SettingsStore::flush() { return writeTemporary() && commitTemporary(); }
+bool SettingsStore::flush() {
+    return writeTemporary() && commitTemporary();
+}
 
 } // namespace eng

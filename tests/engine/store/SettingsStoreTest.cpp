@@ -1,0 +1,118 @@
+// The settings store: round trips, defaults, damaged files and a crash between write and rename.
+#include "engine/store/SettingsStore.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+struct StoreTest : ::testing::Test {
+    fs::path folder;
+    std::vector<std::string> lines;
+    log::Sink previous;
+
+    StoreTest() {
+        folder =
+            fs::temp_directory_path() / ("store-test-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        previous =
+            log::setSink([this](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
+    }
+    ~StoreTest() override {
+        log::setSink(previous);
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+        fs::remove_all(folder, ignored);
+    }
+    void writeFile(const std::string& text) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "settings.json", std::ios::binary) << text;
+    }
+};
+} // namespace
+
+TEST_F(StoreTest, UnknownKeysReadDefaultsAndValuesSurviveARestart) {
+    {
+        SettingsStore store(folder.string());
+        EXPECT_FALSE(store.getBool("x"));
+        EXPECT_EQ(store.getInt("x"), 0);
+        EXPECT_EQ(store.getFloat("x"), 0.0f);
+        EXPECT_EQ(store.getString("x"), "");
+        store.setBool("b", true);
+        store.setInt("i", 1003);
+        store.setFloat("f", 0.75f);
+        store.setString("1000", "Cat.atlas");
+        store.setString("odd key \"with\" quotes", "\xff\xfe");
+        ASSERT_TRUE(store.flush());
+    }
+    SettingsStore again(folder.string());
+    EXPECT_TRUE(again.getBool("b"));
+    EXPECT_EQ(again.getInt("i"), 1003);
+    EXPECT_FLOAT_EQ(again.getFloat("f"), 0.75f);
+    EXPECT_EQ(again.getString("1000"), "Cat.atlas");
+    EXPECT_TRUE(again.has("odd key \"with\" quotes"));
+    EXPECT_EQ(again.getInt("1000"), 0); // a string does not read as a number
+}
+
+TEST_F(StoreTest, DamagedFilesGiveDefaultsAndAreKeptAside) {
+    for (const std::string& text : {std::string(""), std::string("{\"a\": 1"),
+                                    std::string("\x00\x01garbage", 9), std::string("[1,2,3]")}) {
+        fs::remove_all(folder);
+        writeFile(text);
+        lines.clear();
+        SettingsStore store(folder.string());
+        EXPECT_EQ(store.getInt("a"), 0);
+        EXPECT_TRUE(fs::exists(folder / "settings.json.damaged")) << "kept aside";
+        EXPECT_EQ(lines.size(), 1u);
+        store.setInt("a", 2);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(SettingsStore(folder.string()).getInt("a"), 2);
+    }
+}
+
+TEST_F(StoreTest, CrashBetweenWriteAndRenameLeavesTheOldFile) {
+    {
+        SettingsStore store(folder.string());
+        store.setInt("SpineIndex", 1);
+        ASSERT_TRUE(store.flush());
+        store.setInt("SpineIndex", 2);
+        ASSERT_TRUE(store.writeTemporary()); // ...and the process dies here
+    }
+    EXPECT_EQ(SettingsStore(folder.string()).getInt("SpineIndex"), 1);
+    // A leftover temporary file does not stop the next flush.
+    SettingsStore store(folder.string());
+    store.setInt("SpineIndex", 3);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(SettingsStore(folder.string()).getInt("SpineIndex"), 3);
+}
+
+TEST_F(StoreTest, UnwritableFolderKeepsValuesInMemoryAndSaysSo) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root can write anywhere";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    SettingsStore store(folder.string());
+    store.setInt("a", 5);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.getInt("a"), 5);
+    EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(StoreTest, FolderThatIsAFileFailsCleanly) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocker") << "x";
+    SettingsStore store((folder / "blocker" / "deeper").string());
+    store.setBool("k", true);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.getBool("k"));
+    EXPECT_EQ(lines.size(), 1u);
+}
