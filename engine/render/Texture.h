@@ -9,10 +9,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace eng {
+
+class SdlRenderer;
 
 enum class PixelFormat { RGBA8888 };
 
@@ -39,24 +43,40 @@ class Texture : public Ref {
     bool isPlaceholder() const { return placeholder_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
 
-    // Renderer side: the device texture, created on first use.
+    // Renderer side: the device texture on the engine's renderer, created on first use and brought up
+    // to date with the last upload; null when there is no renderer.
     SDL_Texture* deviceTexture();
+    // The device texture on a given renderer (a texture lives on one renderer at a time).
+    SDL_Texture* deviceTexture(SdlRenderer& renderer);
     // The CPU copy of the pixels (kept so that frames can be drawn by any renderer).
     const uint8_t* pixels() const { return pixels_.data(); }
 
     // Used by the texture cache.
     static Ptr<Texture> createFromFile(const std::string& path);
     static Ptr<Texture> createPlaceholder();
+    // Side of the checkered placeholder, in pixels.
+    static constexpr int kPlaceholderSize = 64;
+
+    // Marks the pixels as premultiplied by alpha (render-texture content); drawing takes that into account.
+    void setPremultipliedAlpha(bool on);
 
     Texture() = default;
 
   private:
+    friend class SdlRenderer;
+    friend class RenderTexture;
+    void markDirty(int firstRow, int rowCount);
+    void releaseDevice(); // the renderer is going away: forget the device texture without destroying it
+    bool refreshDevice();
+
     int width_ = 0, height_ = 0;
     std::string path_;
     bool placeholder_ = false;
     bool premultiplied_ = false;
-    std::basic_string<uint8_t> pixels_;
+    bool renderTarget_ = false; // the device texture is drawn into (render textures)
+    std::vector<uint8_t> pixels_;
     SDL_Texture* device_ = nullptr;
+    SdlRenderer* owner_ = nullptr;
     bool deviceDirty_ = true;
     int dirtyFirstRow_ = 0, dirtyRowCount_ = 0;
 };

@@ -1,0 +1,74 @@
+#include "engine/render/FontCache.h"
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+
+#include <SDL_ttf.h>
+
+#include <sys/stat.h>
+
+namespace eng {
+
+namespace {
+constexpr const char* kFallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
+FontCache::FontCache() {
+    ready_ = TTF_Init() == 0;
+    if (!ready_)
+        log::error("Label", "the font library cannot start: ", TTF_GetError(), "; text will not show");
+}
+
+FontCache::~FontCache() {
+    for (auto& entry : fonts_)
+        TTF_CloseFont(entry.second);
+    if (ready_)
+        TTF_Quit();
+}
+
+std::string FontCache::resolve(const std::string& name, bool bold) {
+    if (!name.empty()) {
+        Engine* engine = Engine::current();
+        std::string path = engine ? engine->assets().fullPath(name) : "";
+        if (path.empty() && engine && name.find('.') == std::string::npos)
+            path = engine->assets().fullPath(name + ".ttf");
+        if (path.empty() && name[0] == '/' && isFile(name))
+            path = name;
+        if (!path.empty())
+            return path;
+    }
+    std::string fallback = bold && isFile(kFallbackBold) ? kFallbackBold : kFallbackRegular;
+    if (!name.empty() && reported_.insert(name).second)
+        log::info("Label", "font ", name, " not found; using ", fallback);
+    return isFile(fallback) ? fallback : "";
+}
+
+TTF_Font* FontCache::font(const std::string& name, int pixelSize, bool bold) {
+    if (!ready_ || pixelSize <= 0)
+        return nullptr;
+    std::string path = resolve(name, bold);
+    if (path.empty())
+        return nullptr;
+    auto key = std::make_pair(path + (bold ? "#bold" : ""), pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end())
+        return it->second;
+    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!opened) {
+        if (reported_.insert(path).second)
+            log::warn("Label", "cannot open the font ", path, ": ", TTF_GetError());
+        return nullptr;
+    }
+    if (bold && path != kFallbackBold)
+        TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+    fonts_.emplace(key, opened);
+    return opened;
+}
+
+} // namespace eng

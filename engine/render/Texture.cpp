@@ -1,0 +1,187 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/Graphics.h"
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+constexpr int kBytesPerPixel = 4;
+
+size_t byteCount(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * kBytesPerPixel;
+}
+
+// Straight alpha from premultiplied pixels, for drawing with the ordinary blend equation.
+void unpremultiplyRow(const uint8_t* in, uint8_t* out, int width) {
+    for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        unsigned a = in[3];
+        out[3] = static_cast<uint8_t>(a);
+        for (int c = 0; c < 3; ++c)
+            out[c] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (in[c] * 255u + a / 2) / a));
+    }
+}
+} // namespace
+
+Texture::~Texture() {
+    if (owner_)
+        owner_->forgetTexture(this);
+    if (device_)
+        SDL_DestroyTexture(device_);
+}
+
+Ptr<Texture> Texture::createFromPixels(const uint8_t* pixels, int width, int height, PixelFormat) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto texture = make<Texture>();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_.assign(byteCount(width, height), 0);
+    if (pixels)
+        std::memcpy(texture->pixels_.data(), pixels, texture->pixels_.size());
+    texture->markDirty(0, height);
+    return texture;
+}
+
+bool Texture::upload(const uint8_t* pixels) {
+    return uploadRows(pixels, 0, height_);
+}
+
+bool Texture::uploadRows(const uint8_t* pixels, int firstRow, int rowCount) {
+    if (!pixels || width_ <= 0 || firstRow < 0 || rowCount < 0 || firstRow + rowCount > height_)
+        return false;
+    if (rowCount == 0)
+        return true;
+    size_t rowBytes = byteCount(width_, 1);
+    size_t offset = rowBytes * static_cast<size_t>(firstRow);
+    if (pixels + offset != pixels_.data() + offset)
+        std::memmove(pixels_.data() + offset, pixels + offset, rowBytes * static_cast<size_t>(rowCount));
+    markDirty(firstRow, rowCount);
+    return true;
+}
+
+void Texture::setPremultipliedAlpha(bool on) {
+    if (premultiplied_ == on)
+        return;
+    premultiplied_ = on;
+    markDirty(0, height_);
+}
+
+void Texture::markDirty(int firstRow, int rowCount) {
+    if (!deviceDirty_ || dirtyRowCount_ == 0) {
+        dirtyFirstRow_ = firstRow;
+        dirtyRowCount_ = rowCount;
+    } else {
+        int last = std::max(dirtyFirstRow_ + dirtyRowCount_, firstRow + rowCount);
+        dirtyFirstRow_ = std::min(dirtyFirstRow_, firstRow);
+        dirtyRowCount_ = last - dirtyFirstRow_;
+    }
+    deviceDirty_ = true;
+}
+
+Ptr<Texture> Texture::createFromFile(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+        return nullptr;
+    Ptr<Texture> texture;
+    if (rgba->w > 0 && rgba->h > 0 && SDL_LockSurface(rgba) == 0) {
+        texture = createFromPixels(nullptr, rgba->w, rgba->h);
+        size_t rowBytes = byteCount(rgba->w, 1);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(texture->pixels_.data() + rowBytes * static_cast<size_t>(y),
+                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y,
+                        rowBytes);
+        SDL_UnlockSurface(rgba);
+        texture->path_ = path;
+    }
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+Ptr<Texture> Texture::createPlaceholder() {
+    constexpr int size = kPlaceholderSize, square = 8;
+    std::vector<uint8_t> pixels(byteCount(size, size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            bool magenta = ((x / square) + (y / square)) % 2 == 0;
+            uint8_t* p = &pixels[byteCount(size, y) + byteCount(x, 1)];
+            p[0] = magenta ? 255 : 40;
+            p[1] = magenta ? 0 : 40;
+            p[2] = magenta ? 255 : 40;
+            p[3] = 255;
+        }
+    auto texture = createFromPixels(pixels.data(), size, size);
+    texture->placeholder_ = true;
+    return texture;
+}
+
+SDL_Texture* Texture::deviceTexture() {
+    Engine* engine = Engine::current();
+    if (!engine)
+        return nullptr;
+    return deviceTexture(engine->extension<Graphics>().renderer());
+}
+
+SDL_Texture* Texture::deviceTexture(SdlRenderer& renderer) {
+    if (owner_ != &renderer) {
+        if (owner_)
+            owner_->forgetTexture(this);
+        if (device_)
+            SDL_DestroyTexture(device_);
+        device_ = nullptr;
+        owner_ = nullptr;
+        markDirty(0, height_);
+    }
+    if (!device_) {
+        int access = renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        device_ = SDL_CreateTexture(renderer.sdl(), SDL_PIXELFORMAT_RGBA32, access, width_, height_);
+        if (!device_)
+            return nullptr;
+        SDL_SetTextureScaleMode(device_, SDL_ScaleModeLinear);
+        owner_ = &renderer;
+        renderer.adoptTexture(this);
+        markDirty(0, height_);
+    }
+    if (deviceDirty_ && !refreshDevice())
+        return nullptr;
+    return device_;
+}
+
+bool Texture::refreshDevice() {
+    int pitch = static_cast<int>(byteCount(width_, 1));
+    SDL_Rect rows{0, dirtyFirstRow_, width_, dirtyRowCount_};
+    const uint8_t* first = pixels_.data() + static_cast<size_t>(pitch) * static_cast<size_t>(dirtyFirstRow_);
+    int result = 0;
+    if (dirtyRowCount_ > 0) {
+        if (premultiplied_) {
+            std::vector<uint8_t> straight(static_cast<size_t>(pitch) * static_cast<size_t>(dirtyRowCount_));
+            for (int y = 0; y < dirtyRowCount_; ++y)
+                unpremultiplyRow(first + static_cast<size_t>(pitch) * y,
+                                 straight.data() + static_cast<size_t>(pitch) * y, width_);
+            result = SDL_UpdateTexture(device_, &rows, straight.data(), pitch);
+        } else {
+            result = SDL_UpdateTexture(device_, &rows, first, pitch);
+        }
+    }
+    deviceDirty_ = false;
+    dirtyRowCount_ = 0;
+    return result == 0;
+}
+
+void Texture::releaseDevice() {
+    device_ = nullptr;
+    owner_ = nullptr;
+    markDirty(0, height_);
+}
+
+} // namespace eng
