@@ -1,0 +1,17 @@
+#pragma once
+// Scenes: where every scene of the game is made, so that scenes can lead to one another without
+// knowing one another's classes. Each function returns a new scene, ready to run or to replace the
+// running one.
+#include "engine/core/Node.h"
+#include "game/board/BoardRules.h"
+
+namespace game::scenes {
+
+eng::Ptr<eng::Scene> splash();
+eng::Ptr<eng::Scene> title();
+eng::Ptr<eng::Scene> openingRun();
+eng::Ptr<eng::Scene> board();
+// The mini-game of a station; an empty scene for MiniGame::None.
+eng::Ptr<eng::Scene> miniGame(MiniGame which);
+
+} // namespace game::scenes
