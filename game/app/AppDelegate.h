@@ -24,6 +24,8 @@ class SettingsStore;
 namespace game {
 
 inline constexpr const char* kDrawingViewName = "AndroidSampleProject";
+inline constexpr float kDesignWidth = 768;
+inline constexpr float kDesignHeight = 1024;
 
 // Settings keys written at launch (the skeleton cache's keys are in SkeletonCache.h).
 inline constexpr const char* kScaleRatioKey = "Scale_Ratio";

@@ -60,8 +60,8 @@ class CCImageChange final : public eng::ActionInterval {
 };
 
 // On its single step: sets animation `name` on track 0 of `skeleton` (the node given here, whatever
-// node runs the action), replacing what track 0 plays. Lasts 0 s. The skeleton is held until the step
-// and the name is copied, so neither can dangle.
+// node runs the action), replacing what track 0 plays. Lasts 0 s. The action holds the skeleton and a
+// copy of the name, so neither can dangle before the step.
 class CCSetAnimation final : public eng::ActionInterval {
   public:
     static eng::Ptr<CCSetAnimation> create(eng::SkeletonNode* skeleton, const std::string& name, bool loop);

@@ -35,7 +35,7 @@ eng::Ptr<eng::Sprite> createSprite(eng::Node* parent, const std::string& file, f
 
 // ---- labels -------------------------------------------------------------------------------------
 // Both make a label of unlimited size aligned left and top, with anchor (0.5, 0.7), at (x, y), scaled
-// by POSX/POSY, with the given tag, added to the parent at z-order 1.
+// by POSX/POSY, with the given tag, added to the parent at z-order 1 (a null parent: as for sprites).
 // createLabel: TrueType font file `font`; the colour is NOT applied (the label stays white).
 eng::Ptr<eng::Label> createLabel(eng::Node* parent, const std::string& text, const std::string& font, float x,
                                  float y, float fontSize, eng::Color3B color, int tag);
