@@ -224,23 +224,67 @@ void Director::collectKeyListeners(std::vector<Ptr<KeyListener>>& out) const {
     });
 }
 
-Touch& Director::touchFor(int id, Vec2 viewPoint, bool began) {
+Touch& Director::touchFor(int id, Vec2 designPoint, bool began) {
     Touch& touch = touches_[id];
-    Vec2 location = convertToGL(viewPoint);
     touch.id = id;
-    touch.previousLocation = began ? location : touch.location;
+    touch.previousLocation = began ? designPoint : touch.location;
     if (began)
-        touch.startLocation = location;
-    touch.location = location;
-    touch.viewLocation = viewPoint;
+        touch.startLocation = designPoint;
+    touch.location = designPoint;
+    touch.viewLocation = convertToUI(designPoint);
     return touch;
 }
 
+void Director::deliver(InputEvent event) {
+    event.frame = frames_;
+    if (inputObserver_)
+        inputObserver_(event);
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+    case Kind::TouchDown:
+        beginTouch(event.id, event.point);
+        break;
+    case Kind::TouchMove:
+        moveTouch(event.id, event.point);
+        break;
+    case Kind::TouchUp:
+        finishTouch(event.id, event.point, false);
+        break;
+    case Kind::TouchCancel:
+        finishTouch(event.id, event.point, true);
+        break;
+    case Kind::KeyDown:
+        pressKey(event.key);
+        break;
+    case Kind::KeyUp:
+        releaseKey(event.key);
+        break;
+    case Kind::Background:
+    case Kind::Foreground:
+        break;
+    }
+}
+
 void Director::touchBegan(int id, Vec2 viewPoint) {
+    deliver({InputEvent::Kind::TouchDown, 0, id, convertToGL(viewPoint), KeyCode::Unknown});
+}
+void Director::touchMoved(int id, Vec2 viewPoint) {
+    deliver({InputEvent::Kind::TouchMove, 0, id, convertToGL(viewPoint), KeyCode::Unknown});
+}
+void Director::touchEnded(int id, Vec2 viewPoint) {
+    deliver({InputEvent::Kind::TouchUp, 0, id, convertToGL(viewPoint), KeyCode::Unknown});
+}
+void Director::touchCancelled(int id, Vec2 viewPoint) {
+    deliver({InputEvent::Kind::TouchCancel, 0, id, convertToGL(viewPoint), KeyCode::Unknown});
+}
+void Director::keyPressed(KeyCode key) { deliver({InputEvent::Kind::KeyDown, 0, 0, {}, key}); }
+void Director::keyReleased(KeyCode key) { deliver({InputEvent::Kind::KeyUp, 0, 0, {}, key}); }
+
+void Director::beginTouch(int id, Vec2 designPoint) {
     claims_.erase(id);
     if (!canDeliver())
         return;
-    Touch touch = touchFor(id, viewPoint, true);
+    Touch touch = touchFor(id, designPoint, true);
     std::vector<Ptr<TouchListener>> listeners;
     collectTouchListeners(listeners);
     std::vector<Claim> claimed;
@@ -257,11 +301,11 @@ void Director::touchBegan(int id, Vec2 viewPoint) {
         claims_[id] = std::move(claimed);
 }
 
-void Director::touchMoved(int id, Vec2 viewPoint) {
+void Director::moveTouch(int id, Vec2 designPoint) {
     auto it = claims_.find(id);
     if (it == claims_.end())
         return;
-    Touch touch = touchFor(id, viewPoint, false);
+    Touch touch = touchFor(id, designPoint, false);
     std::vector<Claim> claimers = it->second; // a callback may end the claim
     for (auto& claim : claimers) {
         if (!canDeliver())
@@ -271,13 +315,13 @@ void Director::touchMoved(int id, Vec2 viewPoint) {
     }
 }
 
-void Director::finishTouch(int id, Vec2 viewPoint, bool cancelled) {
+void Director::finishTouch(int id, Vec2 designPoint, bool cancelled) {
     auto it = claims_.find(id);
     if (it == claims_.end()) {
         touches_.erase(id);
         return;
     }
-    Touch touch = touchFor(id, viewPoint, false);
+    Touch touch = touchFor(id, designPoint, false);
     std::vector<Claim> claimers = std::move(it->second);
     claims_.erase(it);
     touches_.erase(id);
@@ -293,14 +337,7 @@ void Director::finishTouch(int id, Vec2 viewPoint, bool cancelled) {
     }
 }
 
-void Director::touchEnded(int id, Vec2 viewPoint) {
-    finishTouch(id, viewPoint, false);
-}
-void Director::touchCancelled(int id, Vec2 viewPoint) {
-    finishTouch(id, viewPoint, true);
-}
-
-void Director::keyPressed(KeyCode key) {
+void Director::pressKey(KeyCode key) {
     if (!canDeliver())
         return;
     std::vector<Ptr<KeyListener>> listeners;
@@ -311,7 +348,7 @@ void Director::keyPressed(KeyCode key) {
     }
 }
 
-void Director::keyReleased(KeyCode key) {
+void Director::releaseKey(KeyCode key) {
     if (!canDeliver())
         return;
     std::vector<Ptr<KeyListener>> listeners;

@@ -83,12 +83,18 @@ class Director {
     // ---- input ------------------------------------------------------------------------------------
     void setEventDeliveryEnabled(bool on) { deliveryEnabled_ = on; }
     bool isEventDeliveryEnabled() const { return deliveryEnabled_; }
+    // Touches in window points (y down), converted to design points.
     void touchBegan(int id, Vec2 viewPoint);
     void touchMoved(int id, Vec2 viewPoint);
     void touchEnded(int id, Vec2 viewPoint);
     void touchCancelled(int id, Vec2 viewPoint);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    // Any input from outside (touches in design points). Background and foreground only reach the
+    // observer: the front end hands them to the application.
+    void deliver(InputEvent event);
+    // Sees every input from outside with the frame it arrived on (the journal of a run).
+    void setInputObserver(std::function<void(const InputEvent&)> observer) { inputObserver_ = std::move(observer); }
 
   private:
     struct PendingSwitch {
@@ -108,8 +114,12 @@ class Director {
     void collectTouchListeners(std::vector<Ptr<TouchListener>>& out) const;
     void collectKeyListeners(std::vector<Ptr<KeyListener>>& out) const;
     static bool canReceive(const EventListener& listener);
-    Touch& touchFor(int id, Vec2 viewPoint, bool began);
-    void finishTouch(int id, Vec2 viewPoint, bool cancelled);
+    Touch& touchFor(int id, Vec2 designPoint, bool began);
+    void finishTouch(int id, Vec2 designPoint, bool cancelled);
+    void beginTouch(int id, Vec2 designPoint);
+    void moveTouch(int id, Vec2 designPoint);
+    void pressKey(KeyCode key);
+    void releaseKey(KeyCode key);
 
     Ptr<Scene> running_;
     std::vector<Ptr<Scene>> stack_; // scenes below the running one (push/pop)
@@ -132,6 +142,7 @@ class Director {
     std::map<int, Touch> touches_;
     std::map<int, std::vector<Claim>> claims_;
     std::vector<Ptr<Node>> updateList_; // reused every frame
+    std::function<void(const InputEvent&)> inputObserver_;
 };
 
 } // namespace eng

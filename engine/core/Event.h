@@ -32,6 +32,17 @@ struct Touch {
 
 enum class KeyCode { Unknown, Back, Menu, Space, Enter, F11 };
 
+// One piece of input from outside, as a front end hands it to the Director: touches in design points.
+// Background and foreground are not delivered to nodes; they are part of the record of a run.
+struct InputEvent {
+    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Background, Foreground };
+    Kind kind = Kind::TouchDown;
+    uint64_t frame = 0; // the Director's frame count when it arrived
+    int id = 0;         // the finger
+    Vec2 point;         // design points
+    KeyCode key = KeyCode::Unknown;
+};
+
 class EventListener : public Ref {
   public:
     void setEnabled(bool enabled) { enabled_ = enabled; }

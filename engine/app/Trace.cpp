@@ -1,0 +1,95 @@
+#include "engine/app/Trace.h"
+
+#include "engine/core/Node.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace eng {
+
+TraceWriter::~TraceWriter() {
+    if (file_)
+        std::fclose(file_);
+}
+
+bool TraceWriter::open(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "w");
+    return file_ != nullptr;
+}
+
+void TraceWriter::line(const std::string& what) {
+    if (!isActive())
+        return;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f ", clock_ ? clock_() : 0.0);
+    std::string text = stamp + what;
+    if (sink_)
+        sink_(text);
+    if (file_) {
+        std::fprintf(file_, "%s\n", text.c_str());
+        std::fflush(file_);
+    }
+}
+
+std::string sceneName(const Scene* scene) {
+    if (!scene)
+        return "none";
+    const Node* named = scene->getChildrenCount() > 0 ? scene->getChildren().front().get() : scene;
+    const char* mangled = typeid(*named).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != std::string::npos)
+        name = name.substr(colon + 2);
+    return name;
+}
+
+namespace {
+std::string volumeText(float v) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+} // namespace
+
+int TracingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    int id = inner_->playEffect(file, loop, pitch, pan, gain);
+    trace_.line("sound play " + std::to_string(id) + " loop=" + (loop ? "1 " : "0 ") + file);
+    return id;
+}
+void TracingAudio::stopEffect(int id) {
+    inner_->stopEffect(id);
+    trace_.line("sound stop " + std::to_string(id));
+}
+void TracingAudio::pauseAllEffects() {
+    inner_->pauseAllEffects();
+    trace_.line("sound pause-all");
+}
+void TracingAudio::resumeAllEffects() {
+    inner_->resumeAllEffects();
+    trace_.line("sound resume-all");
+}
+void TracingAudio::stopAllEffects() {
+    inner_->stopAllEffects();
+    trace_.line("sound stop-all");
+}
+void TracingAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    inner_->playBackgroundMusic(file, loop);
+    trace_.line(std::string("music play loop=") + (loop ? "1 " : "0 ") + file);
+}
+void TracingAudio::stopBackgroundMusic() {
+    inner_->stopBackgroundMusic();
+    trace_.line("music stop");
+}
+void TracingAudio::setBackgroundMusicVolume(float volume) {
+    inner_->setBackgroundMusicVolume(volume);
+    trace_.line("music volume " + volumeText(volume));
+}
+void TracingAudio::setEffectsVolume(float volume) {
+    inner_->setEffectsVolume(volume);
+    trace_.line("effects volume " + volumeText(volume));
+}
+
+} // namespace eng

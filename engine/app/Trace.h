@@ -1,0 +1,76 @@
+#pragma once
+// Trace: a time-stamped line for everything a run does that a person could hear or see change, so that
+// scripts can check a run against the game's rules. The format is kept stable:
+//
+//     <seconds with three decimals> <what> <details>
+//     0.000 scene SplashScreen
+//     1.017 sound play 3 loop=0 Tap Button.mp3
+//     1.400 sound stop 3
+//     1.400 sound stop-all            (and pause-all, resume-all)
+//     2.000 music play loop=1 Title Music.mp3
+//     2.000 music stop
+//     2.000 music volume 0            and: effects volume 1
+//     2.500 host showMore
+//     2.500 random 2864791253
+//
+// File names come last on their line, so they may hold spaces. Times are the Director's virtual time.
+#include "engine/audio/Audio.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Scene;
+
+class TraceWriter {
+  public:
+    TraceWriter() = default;
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    // Writes to a file; lines are flushed as they come.
+    bool open(const std::string& path);
+    // Writes to a function instead (tests).
+    void setSink(std::function<void(const std::string& line)> sink) { sink_ = std::move(sink); }
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+    void line(const std::string& what);
+    bool isActive() const { return file_ || sink_; }
+
+  private:
+    std::FILE* file_ = nullptr;
+    std::function<void(const std::string&)> sink_;
+    std::function<double()> clock_;
+};
+
+// The name a trace gives a scene: the class of its first child (the scene's layer), without namespaces.
+std::string sceneName(const Scene* scene);
+
+// An Audio that writes every call to a trace, then hands it on.
+class TracingAudio final : public Audio {
+  public:
+    TracingAudio(std::unique_ptr<Audio> inner, TraceWriter& trace) : inner_(std::move(inner)), trace_(trace) {}
+
+    int playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(int id) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override { return inner_->isBackgroundMusicPlaying(); }
+    void setBackgroundMusicVolume(float volume) override;
+    float getBackgroundMusicVolume() const override { return inner_->getBackgroundMusicVolume(); }
+    void setEffectsVolume(float volume) override;
+    float getEffectsVolume() const override { return inner_->getEffectsVolume(); }
+    Audio& inner() { return *inner_; }
+
+  private:
+    std::unique_ptr<Audio> inner_;
+    TraceWriter& trace_;
+};
+
+} // namespace eng

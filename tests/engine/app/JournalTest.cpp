@@ -1,0 +1,74 @@
+// The journal of a run: written lines read back as the same events; hand-written lines; bad lines.
+#include "engine/app/Journal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+using namespace eng;
+using Kind = InputEvent::Kind;
+
+TEST(JournalTest, WrittenEventsReadBackBitForBit) {
+    std::vector<InputEvent> events = {{Kind::TouchDown, 3, 0, {384.123456f, 0.1f}, KeyCode::Unknown},
+                                      {Kind::TouchMove, 4, 0, {-1.5f, 1023.999f}, KeyCode::Unknown},
+                                      {Kind::TouchUp, 9, 1, {1e-7f, 77}, KeyCode::Unknown},
+                                      {Kind::KeyDown, 9, 0, {}, KeyCode::Back},
+                                      {Kind::KeyUp, 9, 0, {}, KeyCode::Back},
+                                      {Kind::Background, 20, 0, {}, KeyCode::Unknown},
+                                      {Kind::Foreground, 80, 0, {}, KeyCode::Unknown}};
+    std::string text = "lollyvale-journal 1\nseed 987654321\n";
+    for (const auto& e : events)
+        text += JournalWriter::formatLine(e) + "\n";
+    Journal journal;
+    std::string error;
+    ASSERT_TRUE(Journal::parse(text, journal, error)) << error;
+    EXPECT_EQ(journal.seed, 987654321u);
+    ASSERT_EQ(journal.events.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(journal.events[i].kind, events[i].kind) << i;
+        EXPECT_EQ(journal.events[i].frame, events[i].frame) << i;
+        EXPECT_EQ(journal.events[i].id, events[i].id) << i;
+        EXPECT_EQ(journal.events[i].point, events[i].point) << i;
+        EXPECT_EQ(journal.events[i].key, events[i].key) << i;
+    }
+}
+
+TEST(JournalTest, HandWrittenGesturesBecomePlainEvents) {
+    Journal journal;
+    std::string error;
+    ASSERT_TRUE(Journal::parse("# a child at play\nat 1 tap 100 200\nat 2 drag 0 0 60 0 0.1\nframe 300 back\n", journal,
+                               error))
+        << error;
+    ASSERT_EQ(journal.events.size(), 2u + 8u + 2u);
+    EXPECT_EQ(journal.events[0].frame, 60u);
+    EXPECT_EQ(journal.events[1].kind, Kind::TouchUp);
+    EXPECT_EQ(journal.events[1].frame, 61u);
+    EXPECT_EQ(journal.events[2].frame, 120u);                  // drag pressed
+    EXPECT_EQ(journal.events[8].point, Vec2(60, 0));           // last move at the end point
+    EXPECT_EQ(journal.events[9].kind, Kind::TouchUp);          // released after 6 frames
+    EXPECT_EQ(journal.events[9].frame, 126u);
+    EXPECT_EQ(journal.events[11].key, KeyCode::Back);
+}
+
+TEST(JournalTest, ABadLineIsNamedWithItsReason) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    for (Case c : {Case{"frame 10 tap 1\n", "line 1: tap needs a point"},
+                   Case{"seed 1\nframe x down 0 1 1\n", "line 2: frame must be a whole number"},
+                   Case{"frame 10 down 0 1 1\nframe 5 up 0 1 1\n", "line 2: events must come in order of frames"},
+                   Case{"frame 1 jump 0 0\n", "line 1: unknown event 'jump'"},
+                   Case{"frame 1 down 12 0 0\n", "line 1: expected a finger (0-9) and a point"},
+                   Case{"frame 1 down 0 nan 0\n", "line 1: expected a finger (0-9) and a point"},
+                   Case{"frame 1 key nope\n", "line 1: unknown key"},
+                   Case{"hello\n", "line 1: a line starts with 'frame', 'at' or 'seed'"},
+                   Case{"frame 1 back now\n", "line 1: unexpected words at the end"},
+                   Case{"lollyvale-journal 2\n", "line 1: unknown journal version"}}) {
+        Journal journal;
+        std::string error;
+        EXPECT_FALSE(Journal::parse(c.text, journal, error)) << c.text;
+        EXPECT_EQ(error, c.expected) << c.text;
+    }
+}
