@@ -1,5 +1,9 @@
 #include "engine/app/HeadlessDriver.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +151,34 @@ void HeadlessDriver::enterBackground() {
 void HeadlessDriver::enterForeground() {
     if (app_)
         app_->applicationWillEnterForeground();
+}
+
+// ---- frames -------------------------------------------------------------------------------------------
+
+std::vector<uint8_t> HeadlessDriver::readFrame() {
+    SdlRenderer& renderer = engine_->extension<Graphics>().renderer();
+    renderer.drawFrame(director());
+    return renderer.readPixels();
+}
+
+bool HeadlessDriver::captureFrame(const std::string& pngPath) {
+    std::vector<uint8_t> pixels = readFrame();
+    std::filesystem::path folder = std::filesystem::path(pngPath).parent_path();
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
+    if (!pixels.empty() && savePng(pngPath, pixels.data(), frameWidth(), frameHeight()))
+        return true;
+    log::error("Headless", "cannot capture the frame into ", pngPath);
+    return false;
+}
+
+int HeadlessDriver::frameWidth() {
+    return engine_->extension<Graphics>().renderer().outputSize().x;
+}
+
+int HeadlessDriver::frameHeight() {
+    return engine_->extension<Graphics>().renderer().outputSize().y;
 }
 
 } // namespace eng

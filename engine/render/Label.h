@@ -15,7 +15,7 @@ struct LabelDef {
     std::string text;
     std::string font; // a .ttf file name, or a system font name
     float fontSize = 24;
-    Size dimensions;  // 0 × 0: as large as the text
+    Size dimensions; // 0 × 0: as large as the text
     TextHAlignment hAlignment = TextHAlignment::Left;
     TextVAlignment vAlignment = TextVAlignment::Top;
     Color3B textColor = Color3B::white();
@@ -30,8 +30,9 @@ class Label : public Sprite {
     static Ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                     Size dimensions = {}, TextHAlignment h = TextHAlignment::Left,
                                     TextVAlignment v = TextVAlignment::Top);
-    static Ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                           Size dimensions = {}, TextHAlignment h = TextHAlignment::Left,
+    static Ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
+                                           float fontSize, Size dimensions = {},
+                                           TextHAlignment h = TextHAlignment::Left,
                                            TextVAlignment v = TextVAlignment::Top);
 
     void setString(const std::string& text);

@@ -4,7 +4,8 @@
 // begin() flushes what the renderer holds, then draws go into the target until end() (which flushes
 // again). The content is read back as RGBA 8888, top row first, and can be saved as a PNG into the
 // writable folder: written to a temporary file and renamed, so a half-written picture never replaces a
-// good one. A failed save is reported to the caller and the log.
+// good one. A failed save is reported to the caller and the log. The file name must be a plain name
+// (no folder part): the picture always lands in the writable folder.
 #include "engine/core/Node.h"
 #include "engine/render/Texture.h"
 
@@ -16,6 +17,7 @@ namespace eng {
 class RenderTexture : public Node {
   public:
     RenderTexture(int width, int height);
+    ~RenderTexture() override;
     static Ptr<RenderTexture> create(int width, int height) { return make<RenderTexture>(width, height); }
 
     void clear(Color4F color);
@@ -34,9 +36,15 @@ class RenderTexture : public Node {
     // A texture holding the content now (for a sprite that shows it).
     Ptr<Texture> toTexture() const;
 
+    // Shown in a scene, it draws its content at its content size.
+    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, Color3B color) override;
+
   private:
+    SDL_Texture* device();
+
     int width_, height_;
-    std::vector<uint8_t> pixels_;
+    Ptr<Texture> target_;
+    int depth_ = 0; // begin() calls not yet ended
 };
 
 // Writes RGBA pixels as a PNG, through a temporary file and a rename. False on failure.

@@ -28,7 +28,8 @@ class Renderer {
     // A textured quad: a texture rectangle (pixels, origin top-left) drawn on the box (0,0,w,h) of the
     // node space given by `world`.
     virtual void addQuad(Texture* texture, BlendMode blend, const Rect& textureRect, Size box,
-                         const AffineTransform& world, Color4B color, bool flipX = false, bool flipY = false) = 0;
+                         const AffineTransform& world, Color4B color, bool flipX = false,
+                         bool flipY = false) = 0;
     // A plain coloured rectangle.
     virtual void addRect(const Rect& box, const AffineTransform& world, Color4B color) = 0;
     // Draws what has been added so far.

@@ -255,10 +255,12 @@ void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& texture
         std::swap(vTop, vBottom);
     SDL_Color c = toSdl(color);
     int base = static_cast<int>(vertices_.size());
-    vertices_.push_back({project(world.apply({0, 0})), c, {u0, vBottom}});
-    vertices_.push_back({project(world.apply({box.width, 0})), c, {u1, vBottom}});
-    vertices_.push_back({project(world.apply({box.width, box.height})), c, {u1, vTop}});
+    // Top-left, top-right, bottom-right, bottom-left: in this order SDL's software back end recognises
+    // an unrotated quad and copies it exactly instead of rasterising two triangles.
     vertices_.push_back({project(world.apply({0, box.height})), c, {u0, vTop}});
+    vertices_.push_back({project(world.apply({box.width, box.height})), c, {u1, vTop}});
+    vertices_.push_back({project(world.apply({box.width, 0})), c, {u1, vBottom}});
+    vertices_.push_back({project(world.apply({0, 0})), c, {u0, vBottom}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -266,10 +268,10 @@ void SdlRenderer::addRect(const Rect& box, const AffineTransform& world, Color4B
     beginBatch(nullptr, SDL_BLENDMODE_BLEND);
     SDL_Color c = toSdl(color);
     int base = static_cast<int>(vertices_.size());
-    vertices_.push_back({project(world.apply({box.minX(), box.minY()})), c, {0, 0}});
-    vertices_.push_back({project(world.apply({box.maxX(), box.minY()})), c, {0, 0}});
-    vertices_.push_back({project(world.apply({box.maxX(), box.maxY()})), c, {0, 0}});
     vertices_.push_back({project(world.apply({box.minX(), box.maxY()})), c, {0, 0}});
+    vertices_.push_back({project(world.apply({box.maxX(), box.maxY()})), c, {0, 0}});
+    vertices_.push_back({project(world.apply({box.maxX(), box.minY()})), c, {0, 0}});
+    vertices_.push_back({project(world.apply({box.minX(), box.minY()})), c, {0, 0}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
