@@ -88,6 +88,7 @@ class Words {
 
 constexpr uint64_t kMaxFrame = 60ull * 60 * 60 * 24 * 30; // a month of play
 constexpr int kMaxFinger = 9;
+constexpr size_t kMaxEvents = 10'000'000;
 
 bool parseTouch(Words& w, Kind kind, uint64_t frame, std::vector<InputEvent>& out, std::string& why) {
     uint64_t finger;
@@ -212,6 +213,10 @@ bool parseLine(const std::string& line, Journal& journal, uint64_t& lastFrame, s
     size_t before = journal.events.size();
     if (!parseGesture(w, verb, frame, journal.events, why))
         return false;
+    if (journal.events.size() > kMaxEvents) {
+        why = "the journal holds more than " + std::to_string(kMaxEvents) + " events";
+        return false;
+    }
     if (!w.empty()) {
         journal.events.resize(before);
         why = "unexpected words at the end";
