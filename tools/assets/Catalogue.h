@@ -49,15 +49,22 @@ struct NameFormat {
 
 inline const char* folderOf(Kind kind) {
     switch (kind) {
-    case Kind::Picture: return "images";
+    case Kind::Picture:
+        return "images";
     case Kind::Sound:
-    case Kind::Voice: return "sounds";
-    case Kind::Music: return "music";
+    case Kind::Voice:
+        return "sounds";
+    case Kind::Music:
+        return "music";
     case Kind::Skeleton:
-    case Kind::Atlas: return "skeletons";
-    case Kind::Particle: return "particles";
-    case Kind::Font: return "fonts";
-    case Kind::Runtime: return "";
+    case Kind::Atlas:
+        return "skeletons";
+    case Kind::Particle:
+        return "particles";
+    case Kind::Font:
+        return "fonts";
+    case Kind::Runtime:
+        return "";
     }
     return "";
 }
@@ -65,7 +72,8 @@ inline const char* folderOf(Kind kind) {
 // Files one entry puts into the pack, relative to the pack folder. A skeleton also owns its atlas page
 // picture. Fonts and runtime files write nothing.
 inline std::vector<std::string> packFilesOf(const Entry& e) {
-    if (e.kind == Kind::Font || e.kind == Kind::Runtime) return {};
+    if (e.kind == Kind::Font || e.kind == Kind::Runtime)
+        return {};
     if (e.kind == Kind::Skeleton) {
         std::string stem = e.name.substr(0, e.name.size() - 5); // drop ".json"
         return {"skeletons/" + e.name, "images/" + stem + ".png"};
@@ -93,7 +101,8 @@ class Builder {
 
     Entry& add(Entry e) {
         for (auto& have : entries)
-            if (have.name == e.name) return have; // a name several formats produce is made once
+            if (have.name == e.name)
+                return have; // a name several formats produce is made once
         entries.push_back(std::move(e));
         return entries.back();
     }
@@ -126,7 +135,8 @@ class Builder {
     }
     void pictureRange(const char* format, const std::string& recipe, int first, int last) {
         std::vector<int> values;
-        for (int v = first; v <= last; ++v) values.push_back(v);
+        for (int v = first; v <= last; ++v)
+            values.push_back(v);
         pictureFormat(format, recipe, values);
     }
     // A format whose names already are entries (made by other recipes).
@@ -137,7 +147,8 @@ class Builder {
 
 inline std::vector<int> range(int first, int last) {
     std::vector<int> v;
-    for (int i = first; i <= last; ++i) v.push_back(i);
+    for (int i = first; i <= last; ++i)
+        v.push_back(i);
     return v;
 }
 
@@ -222,7 +233,8 @@ inline void addFrameVoices(Builder& c) {
     c.voice("Drag the pieces and put them.mp3", "Drag the pieces, and put them on their shadows.");
     c.voice("catch all these letters.mp3", "Catch all these letters!");
     c.voice("Count the candies.mp3", "Count the candies!");
-    c.voice("All the lollipops are growing in the garden.mp3", "All the lollipops are growing in the garden.");
+    c.voice("All the lollipops are growing in the garden.mp3",
+            "All the lollipops are growing in the garden.");
     c.voice("All the things Zuzu needs are here.mp3", "All the things Zuzu needs are here.");
     c.voice("Zuzu needs your help to find things.mp3", "Zuzu needs your help to find things.");
     c.voice("Every objects are hidden.mp3", "All the objects are hidden!");
@@ -302,14 +314,15 @@ inline void addLetters(Builder& c) {
         letterVoice.names.push_back(std::string(1, l) + ".mp3");
         confirm.names.push_back("thats the letter " + std::string(1, l) + ".mp3");
     }
-    for (auto* f : {&normal, &pressed, &highlight, &letterVoice, &confirm}) c.formats.push_back(*f);
+    for (auto* f : {&normal, &pressed, &highlight, &letterVoice, &confirm})
+        c.formats.push_back(*f);
     c.voice("Great!! catch some more letters.mp3", "Great! Catch some more letters.");
     c.voice("Now Zuzu has all the letters.mp3", "Now Zuzu has all the letters!");
     c.sound("alphabet tap.mp3", "plink");
     c.sound("alphabet fall.mp3", "fall");
     c.sound("alphabet collect in bag.mp3", "bag");
-    c.skeleton("Phase_3", {"Idle_EB", "Idle", "Left", "Right", "Random", "Lookaround", "End_Idle_EB", "End_Idle",
-                           "Start", "Walk1", "Walk2", "Walk3", "Walk4", "End"});
+    c.skeleton("Phase_3", {"Idle_EB", "Idle", "Left", "Right", "Random", "Lookaround", "End_Idle_EB",
+                           "End_Idle", "Start", "Walk1", "Walk2", "Walk3", "Walk4", "End"});
 }
 
 inline void addCounting(Builder& c) {
@@ -327,11 +340,14 @@ inline void addCounting(Builder& c) {
     }
     c.formats.push_back(white);
     std::vector<std::string> tractor1, tractor3, tractor24;
-    for (int i = 2; i <= 8; ++i) tractor1.push_back(fmt("Candy_6 copy %d", i));
-    for (int i = 2; i <= 6; ++i) tractor3.push_back(fmt("Candy_6 copy %d", i));
+    for (int i = 2; i <= 8; ++i)
+        tractor1.push_back(fmt("Candy_6 copy %d", i));
+    for (int i = 2; i <= 6; ++i)
+        tractor3.push_back(fmt("Candy_6 copy %d", i));
     tractor3.push_back("Candy_6 copy");
     tractor3.push_back("Candy_6");
-    for (int i = 1; i <= 7; ++i) tractor24.push_back(fmt("Candy_%d", i));
+    for (int i = 1; i <= 7; ++i)
+        tractor24.push_back(fmt("Candy_%d", i));
     c.skeleton("Tractor1", {"Run_EB", "Idle_EB", "Idle"}, tractor1);
     c.skeleton("Tractor2_4", {"Run_EB", "Idle_EB", "Idle"}, tractor24);
     c.skeleton("Tractor3", {"Run_EB", "Idle_EB", "Idle"}, tractor3);
@@ -367,7 +383,8 @@ inline void addShapes(Builder& c) {
     c.voice("spot rectangle shape and light blue.mp3", "Spot the rectangle shape, in light blue.");
     c.voice("spot the object hexagon shape and blue.mp3", "Spot the object with a hexagon shape, in blue.");
     c.voice("find the object ovoid shape and green.mp3", "Find the object with an egg shape, in green.");
-    c.voice("find the object triangle shape and purple.mp3", "Find the object with a triangle shape, in purple.");
+    c.voice("find the object triangle shape and purple.mp3",
+            "Find the object with a triangle shape, in purple.");
     c.voice("spot oval shape and orange color.mp3", "Spot the oval shape, in orange colour.");
     c.voice("spot pentagon shape and dark blue.mp3", "Spot the pentagon shape, in dark blue.");
     c.voice("find round shape and having red colour.mp3", "Find the round shape, having red colour.");
@@ -505,10 +522,12 @@ inline void addKitchen(Builder& c) {
 }
 
 inline void addCharactersAndEffects(Builder& c) {
-    c.skeleton("Popup", {"Idle2_EB", "Idle_EB", "Idle", "Left", "RIght", "Random", "Tap_2", "Tap_3", "Pose_10",
-                         "Pose_7", "Amazing", "Fantastic", "Nice_One", "Pose_8", "Pose_9", "End", "Side_Run",
-                         "Left_To_Right_Lipsing", "Side_Run_Happy", "Idle2_To_Left", "Left_Idle_EB",
-                         "Left_Idle"});
+    c.skeleton(
+        "Popup",
+        {"Idle2_EB",       "Idle_EB",       "Idle",         "Left",     "RIght",    "Random",
+         "Tap_2",          "Tap_3",         "Pose_10",      "Pose_7",   "Amazing",  "Fantastic",
+         "Nice_One",       "Pose_8",        "Pose_9",       "End",      "Side_Run", "Left_To_Right_Lipsing",
+         "Side_Run_Happy", "Idle2_To_Left", "Left_Idle_EB", "Left_Idle"});
     c.skeleton("Cat", {"Run_EB", "Idle_Happy_EB", "Happy", "Idle", "Idle_EB"});
 
     c.particle("SkyParticle.plist", "sky", "Prtcl_Sparkle.png");
@@ -548,18 +567,24 @@ inline const Builder& catalogue() {
 
 } // namespace detail
 
-inline const std::vector<Entry>& entries() { return detail::catalogue().entries; }
-inline const std::vector<NameFormat>& formats() { return detail::catalogue().formats; }
+inline const std::vector<Entry>& entries() {
+    return detail::catalogue().entries;
+}
+inline const std::vector<NameFormat>& formats() {
+    return detail::catalogue().formats;
+}
 
 inline const Entry* find(std::string_view name) {
     for (const auto& e : entries())
-        if (e.name == name) return &e;
+        if (e.name == name)
+            return &e;
     return nullptr;
 }
 
 inline const NameFormat* findFormat(std::string_view format) {
     for (const auto& f : formats())
-        if (f.format == format) return &f;
+        if (f.format == format)
+            return &f;
     return nullptr;
 }
 

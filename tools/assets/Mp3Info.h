@@ -33,7 +33,8 @@ inline Mp3Info readMp3Info(const std::vector<std::uint8_t>& d) {
     long long samples = 0;
     while (pos + 4 <= d.size()) {
         if (d[pos] != 0xff || (d[pos + 1] & 0xe0) != 0xe0) {
-            if (info.frames > 0) break; // trailing tag or garbage after the stream
+            if (info.frames > 0)
+                break; // trailing tag or garbage after the stream
             ++pos;
             continue;
         }
@@ -43,7 +44,8 @@ inline Mp3Info readMp3Info(const std::vector<std::uint8_t>& d) {
         int rateIndex = (d[pos + 2] >> 2) & 3;
         int padding = (d[pos + 2] >> 1) & 1;
         if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
-            if (info.frames > 0) break;
+            if (info.frames > 0)
+                break;
             ++pos;
             continue;
         }
@@ -51,7 +53,8 @@ inline Mp3Info readMp3Info(const std::vector<std::uint8_t>& d) {
         int bitrate = (version == 3 ? kBitrateV1L3 : kBitrateV2L3)[bitrateIndex] * 1000;
         int samplesPerFrame = version == 3 ? 1152 : 576;
         std::size_t length = static_cast<std::size_t>(samplesPerFrame / 8 * bitrate / rate + padding);
-        if (length < 4) break;
+        if (length < 4)
+            break;
         info.sampleRate = rate;
         info.channels = ((d[pos + 3] >> 6) == 3) ? 1 : 2;
         samples += samplesPerFrame;
@@ -59,13 +62,15 @@ inline Mp3Info readMp3Info(const std::vector<std::uint8_t>& d) {
         pos += length;
     }
     info.valid = info.frames > 0;
-    if (info.valid) info.seconds = static_cast<double>(samples) / info.sampleRate;
+    if (info.valid)
+        info.seconds = static_cast<double>(samples) / info.sampleRate;
     return info;
 }
 
 inline Mp3Info readMp3File(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return readMp3Info(bytes);
 }

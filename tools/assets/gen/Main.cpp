@@ -36,19 +36,24 @@ bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc)
+                return false;
             into = argv[++i];
             return true;
         };
         if (a == "--out") {
-            if (!value(o.out)) return false;
+            if (!value(o.out))
+                return false;
         } else if (a == "--stamps") {
-            if (!value(o.stamps)) return false;
+            if (!value(o.stamps))
+                return false;
         } else if (a == "--sheet") {
-            if (!value(o.sheet)) return false;
+            if (!value(o.sheet))
+                return false;
         } else if (a == "--jobs") {
             std::string n;
-            if (!value(n)) return false;
+            if (!value(n))
+                return false;
             o.jobs = static_cast<unsigned>(std::atoi(n.c_str()));
         } else if (a == "--force") {
             o.force = true;
@@ -80,8 +85,8 @@ std::string readFile(const std::string& path) {
 // What an entry's files depend on, as one string.
 std::string recipeKey(const Entry& e, const VoiceLength& voiceLength) {
     std::ostringstream k;
-    k << "gen" << kGeneratorVersion << '|' << static_cast<int>(e.kind) << '|' << e.name << '|' << e.recipe << '|'
-      << e.a << '|' << e.b << '|' << e.text << '|' << e.texture << '|';
+    k << "gen" << kGeneratorVersion << '|' << static_cast<int>(e.kind) << '|' << e.name << '|' << e.recipe
+      << '|' << e.a << '|' << e.b << '|' << e.text << '|' << e.texture << '|';
     switch (e.kind) {
     case Kind::Picture: {
         auto it = pictureBook().find(e.recipe);
@@ -90,23 +95,35 @@ std::string recipeKey(const Entry& e, const VoiceLength& voiceLength) {
     }
     case Kind::Sound:
     case Kind::Voice:
-    case Kind::Music: k << soundRecipeVersion(e); break;
-    case Kind::Particle: k << particleRecipeVersion(e); break;
-    case Kind::Skeleton: k << skeletonRecipeKey(e, voiceLength); break;
-    default: break;
+    case Kind::Music:
+        k << soundRecipeVersion(e);
+        break;
+    case Kind::Particle:
+        k << particleRecipeVersion(e);
+        break;
+    case Kind::Skeleton:
+        k << skeletonRecipeKey(e, voiceLength);
+        break;
+    default:
+        break;
     }
     return k.str();
 }
 
 bool hasRecipe(const Entry& e) {
     switch (e.kind) {
-    case Kind::Picture: return pictureBook().count(e.recipe) > 0;
+    case Kind::Picture:
+        return pictureBook().count(e.recipe) > 0;
     case Kind::Sound:
     case Kind::Voice:
-    case Kind::Music: return hasSoundRecipe(e);
-    case Kind::Particle: return hasParticleRecipe(e);
-    case Kind::Skeleton: return hasSkeletonRecipe(e);
-    default: return true; // fonts, atlases and runtime files are not made on their own
+    case Kind::Music:
+        return hasSoundRecipe(e);
+    case Kind::Particle:
+        return hasParticleRecipe(e);
+    case Kind::Skeleton:
+        return hasSkeletonRecipe(e);
+    default:
+        return true; // fonts, atlases and runtime files are not made on their own
     }
 }
 
@@ -116,10 +133,13 @@ bool madeHere(const Entry& e) {
 
 std::string makePicture(const Entry& e, const Job& job) {
     auto canvas = pictureBook().at(e.recipe).draw(e);
-    if (!canvas) return "recipe drew nothing";
+    if (!canvas)
+        return "recipe drew nothing";
     std::string tmp = job.workDir + "/picture.png";
-    if (!canvas->savePng(tmp)) return "cannot write PNG";
-    if (!moveInto(tmp, job.packDir + "/images/" + e.name)) return "cannot move PNG into the pack";
+    if (!canvas->savePng(tmp))
+        return "cannot write PNG";
+    if (!moveInto(tmp, job.packDir + "/images/" + e.name))
+        return "cannot move PNG into the pack";
     return {};
 }
 
@@ -133,17 +153,21 @@ class Generator {
             fs::create_directories(fs::path(opt_.out) / sub);
         fs::create_directories(opt_.stamps);
         for (const auto& e : entries())
-            if (madeHere(e) && !hasRecipe(e)) fail(e.name, "no recipe '" + e.recipe + "'");
-        if (!errors_.empty()) return report(start);
+            if (madeHere(e) && !hasRecipe(e))
+                fail(e.name, "no recipe '" + e.recipe + "'");
+        if (!errors_.empty())
+            return report(start);
 
         std::vector<const Entry*> first, last;
         for (const auto& e : entries()) {
-            if (!madeHere(e)) continue;
+            if (!madeHere(e))
+                continue;
             (e.kind == Kind::Skeleton ? last : first).push_back(&e);
         }
         runAll(first);
         runAll(last);
-        if (errors_.empty() && !opt_.sheet.empty()) contactSheet();
+        if (errors_.empty() && !opt_.sheet.empty())
+            contactSheet();
         return report(start);
     }
 
@@ -167,12 +191,15 @@ class Generator {
     std::string stampPath(const Entry& e) const { return opt_.stamps + "/" + e.name + ".stamp"; }
 
     bool upToDate(const Entry& e, const std::string& hash) const {
-        if (opt_.force || readFile(stampPath(e)) != hash) return false;
+        if (opt_.force || readFile(stampPath(e)) != hash)
+            return false;
         for (const auto& f : packFilesOf(e))
-            if (!fs::exists(fs::path(opt_.out) / f)) return false;
+            if (!fs::exists(fs::path(opt_.out) / f))
+                return false;
         if (e.kind == Kind::Skeleton) {
             std::string atlas = e.name.substr(0, e.name.size() - 5) + ".atlas";
-            if (!fs::exists(fs::path(opt_.out) / "skeletons" / atlas)) return false;
+            if (!fs::exists(fs::path(opt_.out) / "skeletons" / atlas))
+                return false;
         }
         return true;
     }
@@ -190,20 +217,31 @@ class Generator {
         fs::create_directories(job.workDir);
         std::string err;
         switch (e.kind) {
-        case Kind::Picture: err = makePicture(e, job); break;
+        case Kind::Picture:
+            err = makePicture(e, job);
+            break;
         case Kind::Sound:
         case Kind::Voice:
-        case Kind::Music: err = makeSound(e, job); break;
-        case Kind::Particle: err = makeParticle(e, job); break;
-        case Kind::Skeleton: err = makeSkeleton(e, job, lengths); break;
-        default: break;
+        case Kind::Music:
+            err = makeSound(e, job);
+            break;
+        case Kind::Particle:
+            err = makeParticle(e, job);
+            break;
+        case Kind::Skeleton:
+            err = makeSkeleton(e, job, lengths);
+            break;
+        default:
+            break;
         }
         if (!err.empty()) {
             fail(e.name, err);
             return;
         }
-        if (!writeFileAtomically(stampPath(e), hash)) fail(e.name, "cannot write stamp");
-        if (e.kind == Kind::Picture || e.kind == Kind::Skeleton) picturesChanged_ = true;
+        if (!writeFileAtomically(stampPath(e), hash))
+            fail(e.name, "cannot write stamp");
+        if (e.kind == Kind::Picture || e.kind == Kind::Skeleton)
+            picturesChanged_ = true;
         ++made_;
     }
 
@@ -222,18 +260,22 @@ class Generator {
                 }
             });
         }
-        for (auto& th : pool) th.join();
+        for (auto& th : pool)
+            th.join();
     }
 
     void contactSheet() {
-        if (!picturesChanged_ && fs::exists(opt_.sheet) && !opt_.force) return;
+        if (!picturesChanged_ && fs::exists(opt_.sheet) && !opt_.force)
+            return;
         std::string err = makeContactSheet(opt_.out, opt_.sheet);
-        if (!err.empty()) fail("contact sheet", err);
+        if (!err.empty())
+            fail("contact sheet", err);
     }
 
     int report(std::chrono::steady_clock::time_point start) {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        for (const auto& e : errors_) std::fprintf(stderr, "assetgen: error: %s\n", e.c_str());
+        for (const auto& e : errors_)
+            std::fprintf(stderr, "assetgen: error: %s\n", e.c_str());
         std::printf("assetgen: %d made, %d up to date, %.2f s\n", made_.load(), current_.load(), s);
         return errors_.empty() ? 0 : 1;
     }

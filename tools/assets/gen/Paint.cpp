@@ -7,19 +7,27 @@ namespace lv::assets {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
+double clamp01(double v) {
+    return std::min(1.0, std::max(0.0, v));
+}
 } // namespace
 
 Rgb hex(unsigned value) {
     return {((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0};
 }
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb lighter(Rgb c, double t) { return mix(c, palette::white, t); }
-Rgb darker(Rgb c, double t) { return {clamp01(c.r * (1 - t)), clamp01(c.g * (1 - t)), clamp01(c.b * (1 - t))}; }
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb lighter(Rgb c, double t) {
+    return mix(c, palette::white, t);
+}
+Rgb darker(Rgb c, double t) {
+    return {clamp01(c.r * (1 - t)), clamp01(c.g * (1 - t)), clamp01(c.b * (1 - t))};
+}
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_)) {
+    : width_(width), height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr_(cairo_create(surface_)) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
 }
@@ -34,7 +42,9 @@ bool Canvas::savePng(const std::string& path) const {
     return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void pathRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -56,7 +66,9 @@ void pathEllipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_close_path(cr);
 }
 
-void pathCircle(cairo_t* cr, double cx, double cy, double r) { pathEllipse(cr, cx, cy, r, r); }
+void pathCircle(cairo_t* cr, double cx, double cy, double r) {
+    pathEllipse(cr, cx, cy, r, r);
+}
 
 void pathStar(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turnDeg) {
     cairo_new_path(cr);
@@ -134,7 +146,8 @@ void candyFill(cairo_t* cr, Rgb c, double outlineWidth, bool keep) {
         cairo_set_line_width(cr, outlineWidth);
         cairo_stroke_preserve(cr);
     }
-    if (!keep) cairo_new_path(cr);
+    if (!keep)
+        cairo_new_path(cr);
 }
 
 void flatFill(cairo_t* cr, Rgb c, double alpha) {
@@ -280,8 +293,8 @@ void drawRoundTree(cairo_t* cr, double baseX, double baseY, double height, Rgb c
 
 void drawBush(cairo_t* cr, double cx, double cy, double w, double h, Rgb c) {
     cairo_new_path(cr);
-    const double puffs[][3] = {{-0.32, 0.15, 0.22}, {-0.12, -0.12, 0.28}, {0.16, -0.08, 0.27},
-                               {0.34, 0.16, 0.2},   {0.0, 0.2, 0.3}};
+    const double puffs[][3] = {
+        {-0.32, 0.15, 0.22}, {-0.12, -0.12, 0.28}, {0.16, -0.08, 0.27}, {0.34, 0.16, 0.2}, {0.0, 0.2, 0.3}};
     for (const auto& p : puffs) {
         cairo_new_sub_path(cr);
         cairo_save(cr);
@@ -428,10 +441,11 @@ void drawHills(cairo_t* cr, int w, int h, double horizon, Rgb back, Rgb front) {
     candyFill(cr, front, 0);
 }
 
-void drawSprinkles(cairo_t* cr, double x, double y, double w, double h, int count, unsigned seed, double size) {
+void drawSprinkles(cairo_t* cr, double x, double y, double w, double h, int count, unsigned seed,
+                   double size) {
     Scatter s(seed);
-    const Rgb colours[] = {palette::pink, palette::yellow, palette::sky, palette::lime, palette::white,
-                           palette::orange};
+    const Rgb colours[] = {palette::pink, palette::yellow, palette::sky,
+                           palette::lime, palette::white,  palette::orange};
     cairo_save(cr);
     cairo_set_line_width(cr, size * 0.7);
     for (int i = 0; i < count; ++i) {

@@ -47,7 +47,8 @@ void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 void pathRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void pathEllipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void pathCircle(cairo_t* cr, double cx, double cy, double r);
-void pathStar(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turnDeg = -90);
+void pathStar(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+              double turnDeg = -90);
 void pathPolygon(cairo_t* cr, double cx, double cy, double radius, int sides, double turnDeg = -90);
 void pathHeart(cairo_t* cr, double cx, double cy, double size);
 void pathCloud(cairo_t* cr, double cx, double cy, double w, double h);
@@ -84,7 +85,8 @@ void drawStone(cairo_t* cr, double cx, double cy, double w, double h);
 void drawSky(cairo_t* cr, int w, int h, Rgb top, Rgb bottom);
 void drawHills(cairo_t* cr, int w, int h, double horizon, Rgb back, Rgb front);
 // A few sprinkles of candy dots scattered with a fixed seed.
-void drawSprinkles(cairo_t* cr, double x, double y, double w, double h, int count, unsigned seed, double size = 6);
+void drawSprinkles(cairo_t* cr, double x, double y, double w, double h, int count, unsigned seed,
+                   double size = 6);
 
 // Small deterministic random numbers for scattering decorations.
 class Scatter {

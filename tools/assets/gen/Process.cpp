@@ -17,7 +17,8 @@ namespace lv::assets {
 
 std::string runProgram(const std::vector<std::string>& argv, const std::string& workDir) {
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
     std::string errPath = workDir + "/stderr.txt";
@@ -29,19 +30,23 @@ std::string runProgram(const std::vector<std::string>& argv, const std::string& 
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return argv[0] + ": cannot start (" + std::strerror(rc) + ")";
+    if (rc != 0)
+        return argv[0] + ": cannot start (" + std::strerror(rc) + ")";
 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return argv[0] + ": wait failed";
+        if (errno != EINTR)
+            return argv[0] + ": wait failed";
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return {};
 
     std::ifstream err(errPath);
     std::stringstream text;
     text << err.rdbuf();
     std::string tail = text.str();
-    if (tail.size() > 400) tail = tail.substr(tail.size() - 400);
+    if (tail.size() > 400)
+        tail = tail.substr(tail.size() - 400);
     std::string why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                         : "killed by signal " + std::to_string(WTERMSIG(status));
     return argv[0] + " failed (" + why + "): " + tail;
@@ -51,9 +56,11 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
     std::string tmp = path + ".part";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out)
+            return false;
         out << text;
-        if (!out.flush()) return false;
+        if (!out.flush())
+            return false;
     }
     return moveInto(tmp, path);
 }
@@ -61,9 +68,11 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
 bool moveInto(const std::string& from, const std::string& to) {
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
-    if (!ec) return true;
+    if (!ec)
+        return true;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return false;
+    if (ec)
+        return false;
     std::filesystem::remove(from, ec);
     return true;
 }

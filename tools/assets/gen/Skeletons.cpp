@@ -1,0 +1,950 @@
+// Skeletons of the characters: the heroine (big and speaking, and the small catcher of the letter game),
+// the cat, the three tractors and the butterfly. Each is a set of cairo-drawn parts packed into one
+// atlas page, bones and slots holding them, and simple keyframed animations. Talking animations are
+// timed on the voice lines they go with.
+#include "tools/assets/gen/Process.h"
+#include "tools/assets/gen/Recipes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+namespace lv::assets {
+
+namespace {
+
+constexpr int kSkeletonVersion = 1;
+constexpr double kPi = 3.14159265358979323846;
+using json = nlohmann::ordered_json;
+using namespace palette;
+
+// A picture part of a skeleton, drawn at the size it is shown.
+struct Part {
+    std::string name;
+    int w, h;
+    std::function<void(cairo_t*, double w, double h)> draw;
+    int x = 0, y = 0; // place on the atlas page
+};
+
+class Anim {
+  public:
+    explicit Anim(std::string name) : name_(std::move(name)) {}
+
+    Anim& rotate(const std::string& bone, std::vector<std::pair<double, double>> keys) {
+        json& list = bones_[bone]["rotate"];
+        for (auto [t, a] : keys)
+            list.push_back({{"time", t}, {"angle", a}}), end(t);
+        return *this;
+    }
+    Anim& move(const std::string& bone, std::vector<std::array<double, 3>> keys) {
+        json& list = bones_[bone]["translate"];
+        for (auto& k : keys)
+            list.push_back({{"time", k[0]}, {"x", k[1]}, {"y", k[2]}}), end(k[0]);
+        return *this;
+    }
+    Anim& scale(const std::string& bone, std::vector<std::array<double, 3>> keys) {
+        json& list = bones_[bone]["scale"];
+        for (auto& k : keys)
+            list.push_back({{"time", k[0]}, {"x", k[1]}, {"y", k[2]}}), end(k[0]);
+        return *this;
+    }
+    // Attachment switches; an empty name hides the slot. Switches are stepped.
+    Anim& show(const std::string& slot, std::vector<std::pair<double, std::string>> keys) {
+        json& list = slots_[slot]["attachment"];
+        for (auto& [t, n] : keys) {
+            json k = {{"time", t}, {"name", n.empty() ? json(nullptr) : json(n)}};
+            list.push_back(k);
+            end(t);
+        }
+        return *this;
+    }
+    // Makes sure the animation lasts at least until t.
+    Anim& lasts(double t) {
+        end(t);
+        return *this;
+    }
+    double duration() const { return duration_; }
+    const std::string& name() const { return name_; }
+
+    json toJson() const {
+        json a = json::object();
+        json bones = json::object(), slots = json::object();
+        for (auto& [bone, tl] : bones_.items())
+            bones[bone] = sorted(tl);
+        for (auto& [slot, tl] : slots_.items())
+            slots[slot] = sorted(tl);
+        // A closing key on the root, so that the animation lasts exactly its duration.
+        if (!bones.contains("root"))
+            bones["root"] = json::object();
+        bones["root"]["rotate"].push_back({{"time", duration_}, {"angle", 0}});
+        a["bones"] = bones;
+        if (!slots.empty())
+            a["slots"] = slots;
+        return a;
+    }
+
+  private:
+    std::string name_;
+    json bones_ = json::object(), slots_ = json::object();
+    double duration_ = 0;
+
+    void end(double t) { duration_ = std::max(duration_, t); }
+    static json sorted(const json& timelines) {
+        json out = json::object();
+        for (auto& [kind, keys] : timelines.items()) {
+            std::vector<json> v(keys.begin(), keys.end());
+            std::stable_sort(v.begin(), v.end(), [](const json& a, const json& b) {
+                return a["time"].get<double>() < b["time"].get<double>();
+            });
+            if (kind == "attachment")
+                for (auto& k : v)
+                    k["curve"] = "stepped";
+            out[kind] = v;
+        }
+        return out;
+    }
+};
+
+class Rig {
+  public:
+    Rig(std::string stem, double w, double h) : stem_(std::move(stem)), w_(w), h_(h) {}
+
+    void part(const std::string& name, int w, int h, std::function<void(cairo_t*, double, double)> draw) {
+        parts_.push_back({name, w, h, std::move(draw)});
+    }
+    void bone(const std::string& name, const std::string& parent, double x, double y, double rotation = 0) {
+        json b = {{"name", name}};
+        if (!parent.empty())
+            b["parent"] = parent;
+        if (x != 0)
+            b["x"] = x;
+        if (y != 0)
+            b["y"] = y;
+        if (rotation != 0)
+            b["rotation"] = rotation;
+        bones_.push_back(b);
+    }
+    // A slot on a bone showing the named part, centred at (x, y) of the bone.
+    void slot(const std::string& name, const std::string& bone, const std::string& part, double x, double y,
+              double rotation = 0, double scaleX = 1) {
+        slots_.push_back({{"name", name},
+                          {"bone", bone},
+                          {"attachment", part},
+                          {"color", "ffffffff"},
+                          {"blend", "normal"}});
+        attach(name, part, x, y, rotation, scaleX);
+    }
+    void attach(const std::string& slot, const std::string& part, double x, double y, double rotation = 0,
+                double scaleX = 1) {
+        const Part* p = find(part);
+        attachments_[slot][part] = {{"region", part},       {"x", x},           {"y", y},
+                                    {"rotation", rotation}, {"scaleX", scaleX}, {"scaleY", 1},
+                                    {"width", p->w},        {"height", p->h}};
+    }
+    Anim& anim(const std::string& name) {
+        anims_.emplace_back(name);
+        return anims_.back();
+    }
+
+    std::string write(const Job& job) {
+        std::string page = stem_ + ".png";
+        int pageW = 0, pageH = 0;
+        pack(pageW, pageH);
+        Canvas c(pageW, pageH);
+        for (const auto& p : parts_) {
+            cairo_save(c.cr());
+            cairo_rectangle(c.cr(), p.x, p.y, p.w, p.h);
+            cairo_clip(c.cr());
+            cairo_translate(c.cr(), p.x, p.y);
+            p.draw(c.cr(), p.w, p.h);
+            cairo_restore(c.cr());
+        }
+        std::string tmp = job.workDir + "/page.png";
+        if (!c.savePng(tmp) || !moveInto(tmp, job.packDir + "/images/" + page))
+            return "cannot write atlas page";
+
+        std::ostringstream atlas;
+        atlas << page << "\nsize: " << pageW << "," << pageH
+              << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+        for (const auto& p : parts_) {
+            atlas << p.name << "\n  rotate: false\n  xy: " << p.x << ", " << p.y << "\n  size: " << p.w
+                  << ", " << p.h << "\n  orig: " << p.w << ", " << p.h << "\n  offset: 0, 0\n  index: -1\n";
+        }
+        if (!writeFileAtomically(job.packDir + "/skeletons/" + stem_ + ".atlas", atlas.str()))
+            return "cannot write atlas";
+
+        json doc;
+        doc["skeleton"] = {{"width", w_}, {"height", h_}};
+        doc["bones"] = bones_;
+        doc["slots"] = slots_;
+        doc["attachments"] = attachments_;
+        json anims = json::object();
+        for (const auto& a : anims_)
+            anims[a.name()] = a.toJson();
+        doc["animations"] = anims;
+        if (!writeFileAtomically(job.packDir + "/skeletons/" + stem_ + ".json", doc.dump(1)))
+            return "cannot write skeleton";
+        return {};
+    }
+
+  private:
+    std::string stem_;
+    double w_, h_;
+    std::vector<Part> parts_;
+    json bones_ = json::array(), slots_ = json::array(), attachments_ = json::object();
+    std::vector<Anim> anims_;
+
+    const Part* find(const std::string& name) const {
+        for (const auto& p : parts_)
+            if (p.name == name)
+                return &p;
+        throw std::runtime_error("skeleton part missing: " + name);
+    }
+
+    // Shelf packing onto one page, 2 pixels apart.
+    void pack(int& pageW, int& pageH) {
+        pageW = 1024;
+        int x = 2, y = 2, shelf = 0;
+        for (auto& p : parts_) {
+            if (x + p.w + 2 > pageW)
+                x = 2, y += shelf + 2, shelf = 0;
+            p.x = x, p.y = y;
+            x += p.w + 2;
+            shelf = std::max(shelf, p.h);
+        }
+        pageH = y + shelf + 2;
+    }
+};
+
+// Shared motions ----------------------------------------------------------------------------------
+
+// Mouth open and shut every 0.14 s from `from` to `to`.
+void talk(Anim& a, double from, double to, const std::string& slot = "Mouth") {
+    std::vector<std::pair<double, std::string>> keys;
+    bool open = true;
+    for (double t = from; t < to - 0.07; t += 0.14, open = !open)
+        keys.push_back({t, open ? "mouth_open" : "mouth"});
+    keys.push_back({to, "mouth"});
+    if (from > 0)
+        keys.insert(keys.begin(), {0, "mouth"});
+    a.show(slot, keys);
+}
+
+void blink(Anim& a, std::vector<double> at, const std::string& slot = "Eyes") {
+    std::vector<std::pair<double, std::string>> keys = {{0, "eyes"}};
+    for (double t : at)
+        keys.push_back({t, "eyes_closed"}), keys.push_back({t + 0.13, "eyes"});
+    a.show(slot, keys);
+}
+
+void breathe(Anim& a, const std::string& bone, double duration, double amount = 0.02) {
+    a.scale(bone, {{0, 1, 1}, {duration / 2, 1, 1 + amount}, {duration, 1, 1}});
+}
+
+// Keys of a swing between +amp and -amp, `cycles` times over the duration, ending at 0.
+std::vector<std::pair<double, double>> swing(double duration, double amp, int cycles, double offset = 0) {
+    std::vector<std::pair<double, double>> k;
+    for (int i = 0; i <= cycles * 4; ++i) {
+        double t = duration * i / (cycles * 4.0);
+        double v = (i % 4 == 1) ? amp : (i % 4 == 3) ? -amp : 0;
+        k.push_back({t, offset + v});
+    }
+    return k;
+}
+
+// The heroine ----------------------------------------------------------------------------------
+
+const Rgb kSkin = hex(0xffd7b8), kHair = hex(0xd2467d), kDress = hex(0xff7eb6);
+
+void addHeroineParts(Rig& r, double s, bool withBag) {
+    auto S = [s](double v) { return static_cast<int>(std::lround(v * s)); };
+    r.part("head", S(270), S(260), [](cairo_t* cr, double w, double h) {
+        pathCircle(cr, w / 2, h * 0.52, w * 0.46);
+        candyFill(cr, kHair, w * 0.02);
+        pathEllipse(cr, w / 2, h * 0.58, w * 0.38, h * 0.37);
+        candyFill(cr, kSkin, w * 0.015);
+        cairo_new_path(cr);
+        cairo_arc(cr, w / 2, h * 0.42, w * 0.42, kPi * 1.05, kPi * 1.95);
+        cairo_curve_to(cr, w * 0.7, h * 0.36, w * 0.3, h * 0.36, w * 0.1, h * 0.47);
+        candyFill(cr, kHair, w * 0.015);
+        pathCircle(cr, w * 0.25, h * 0.7, w * 0.06);
+        flatFill(cr, hex(0xff8fa8), 0.6);
+        pathCircle(cr, w * 0.75, h * 0.7, w * 0.06);
+        flatFill(cr, hex(0xff8fa8), 0.6);
+        drawWrappedCandy(cr, w * 0.72, h * 0.16, w * 0.06, yellow, 20);
+    });
+    r.part("eyes", S(150), S(60), [](cairo_t* cr, double w, double h) {
+        for (int side = -1; side <= 1; side += 2) {
+            double x = w / 2 + side * w * 0.3;
+            pathEllipse(cr, x, h / 2, w * 0.13, h * 0.42);
+            candyFill(cr, white, w * 0.012);
+            pathCircle(cr, x, h * 0.56, w * 0.085);
+            flatFill(cr, hex(0x5a3a22));
+            pathCircle(cr, x + w * 0.03, h * 0.42, w * 0.03);
+            flatFill(cr, white);
+        }
+    });
+    r.part("eyes_closed", S(150), S(60), [](cairo_t* cr, double w, double h) {
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_new_path(cr);
+            cairo_arc(cr, w / 2 + side * w * 0.3, h * 0.3, w * 0.1, 0.15 * kPi, 0.85 * kPi);
+            outline(cr, ink, w * 0.03);
+        }
+    });
+    r.part("mouth", S(80), S(40), [](cairo_t* cr, double w, double h) {
+        cairo_new_path(cr);
+        cairo_arc(cr, w / 2, -h * 0.1, w * 0.38, 0.25 * kPi, 0.75 * kPi);
+        outline(cr, rose, w * 0.08);
+    });
+    r.part("mouth_open", S(64), S(56), [](cairo_t* cr, double w, double h) {
+        pathEllipse(cr, w / 2, h / 2, w * 0.4, h * 0.42);
+        candyFill(cr, hex(0xb02a4a), w * 0.05);
+        pathEllipse(cr, w / 2, h * 0.7, w * 0.22, h * 0.14);
+        flatFill(cr, pink);
+    });
+    r.part("pigtail", S(90), S(120), [](cairo_t* cr, double w, double h) {
+        pathEllipse(cr, w / 2, h * 0.6, w * 0.42, h * 0.38);
+        candyFill(cr, kHair, w * 0.04);
+        pathStar(cr, w / 2, h * 0.18, w * 0.22, w * 0.1, 4, 0);
+        candyFill(cr, yellow, w * 0.03);
+    });
+    r.part("dress", S(250), S(310), [](cairo_t* cr, double w, double h) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, w * 0.32, h * 0.03);
+        cairo_line_to(cr, w * 0.68, h * 0.03);
+        cairo_line_to(cr, w * 0.97, h * 0.95);
+        cairo_curve_to(cr, w * 0.7, h * 1.0, w * 0.3, h * 1.0, w * 0.03, h * 0.95);
+        cairo_close_path(cr);
+        candyFill(cr, kDress, w * 0.02, true);
+        cairo_save(cr);
+        cairo_clip(cr);
+        for (int i = 0; i < 14; ++i) {
+            pathCircle(cr, w * (0.15 + (i * 37 % 70) / 100.0), h * (0.25 + (i * 23 % 65) / 100.0), w * 0.035);
+            flatFill(cr, white, 0.8);
+        }
+        cairo_restore(cr);
+        cairo_new_path(cr);
+        pathEllipse(cr, w / 2, h * 0.06, w * 0.2, h * 0.06);
+        candyFill(cr, white, w * 0.01);
+    });
+    r.part("arm", S(46), S(160), [](cairo_t* cr, double w, double h) {
+        pathRoundedRect(cr, w * 0.2, h * 0.05, w * 0.6, h * 0.78, w * 0.3);
+        candyFill(cr, kSkin, w * 0.06);
+        pathCircle(cr, w / 2, h * 0.84, w * 0.38);
+        candyFill(cr, kSkin, w * 0.06);
+        pathRoundedRect(cr, w * 0.08, h * 0.02, w * 0.84, h * 0.22, w * 0.3);
+        candyFill(cr, kDress, w * 0.06);
+    });
+    r.part("leg", S(54), S(160), [](cairo_t* cr, double w, double h) {
+        pathRoundedRect(cr, w * 0.25, 0, w * 0.5, h * 0.82, w * 0.2);
+        candyFill(cr, kSkin, w * 0.05);
+        pathRoundedRect(cr, w * 0.02, h * 0.78, w * 0.96, h * 0.2, w * 0.2);
+        candyFill(cr, hex(0xe2336b), w * 0.05);
+    });
+    if (withBag) {
+        r.part("bag", S(130), S(120), [](cairo_t* cr, double w, double h) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, w * 0.1, h * 0.25);
+            cairo_line_to(cr, w * 0.9, h * 0.25);
+            cairo_curve_to(cr, w * 1.0, h * 0.9, w * 0.9, h * 0.98, w / 2, h * 0.98);
+            cairo_curve_to(cr, w * 0.1, h * 0.98, w * 0.0, h * 0.9, w * 0.1, h * 0.25);
+            candyFill(cr, hex(0xffb347), w * 0.03);
+            pathEllipse(cr, w / 2, h * 0.25, w * 0.4, h * 0.1);
+            candyFill(cr, hex(0x8a4b2a), w * 0.02);
+            centredText(cr, "abc", w / 2, h * 0.62, w * 0.22, white, hex(0xc76a1a), w * 0.02);
+        });
+    }
+}
+
+// Bones and slots of the heroine, all sizes times s; feet at the origin.
+void addHeroineBody(Rig& r, double s, bool withBag) {
+    r.bone("root", "", 0, 0);
+    r.bone("body", "root", 0, 150 * s);
+    r.bone("legL", "root", -42 * s, 150 * s);
+    r.bone("legR", "root", 42 * s, 150 * s);
+    r.bone("armL", "body", -100 * s, 285 * s, -8);
+    r.bone("armR", "body", 100 * s, 285 * s, 8);
+    r.bone("head", "body", 0, 300 * s);
+    r.bone("pigtailL", "head", -130 * s, 150 * s);
+    r.bone("pigtailR", "head", 130 * s, 150 * s);
+    if (withBag)
+        r.bone("bag", "armR", 0, -150 * s);
+    r.slot("PigtailL", "pigtailL", "pigtail", 0, -30 * s, 10);
+    r.slot("PigtailR", "pigtailR", "pigtail", 0, -30 * s, -10);
+    r.slot("LegL", "legL", "leg", 0, -78 * s);
+    r.slot("LegR", "legR", "leg", 0, -78 * s);
+    r.slot("Dress", "body", "dress", 0, 150 * s);
+    r.slot("ArmL", "armL", "arm", 0, -72 * s);
+    r.slot("ArmR", "armR", "arm", 0, -72 * s);
+    if (withBag)
+        r.slot("Bag", "bag", "bag", 0, 0);
+    r.slot("Head", "head", "head", 0, 128 * s);
+    r.slot("Eyes", "head", "eyes", 0, 120 * s);
+    r.attach("Eyes", "eyes_closed", 0, 120 * s);
+    r.slot("Mouth", "head", "mouth", 0, 58 * s);
+    r.attach("Mouth", "mouth_open", 0, 58 * s);
+}
+
+void idle(Anim& a, double d, std::vector<double> blinks) {
+    breathe(a, "body", d);
+    a.rotate("head", {{0, 0}, {d / 2, 2}, {d, 0}});
+    a.rotate("pigtailL", swing(d, 4, 1));
+    a.rotate("pigtailR", swing(d, -4, 1));
+    if (!blinks.empty())
+        blink(a, blinks);
+}
+
+void lookTo(Anim& a, double d, double angle) {
+    a.rotate("head", {{0, 0}, {0.3, angle}, {d - 0.3, angle}, {d, 0}});
+    a.move("body", {{0, 0, 0}, {d / 2, 0, 4}, {d, 0, 0}});
+}
+
+void hop(Anim& a, double d, int hops, double height) {
+    std::vector<std::array<double, 3>> k;
+    for (int i = 0; i <= hops * 2; ++i)
+        k.push_back({d * i / (hops * 2.0), 0, i % 2 ? height : 0});
+    a.move("root", k);
+}
+
+void armsUp(Anim& a, double d, double angle) {
+    a.rotate("armL", {{0, 0}, {0.25, -angle}, {d - 0.25, -angle}, {d, 0}});
+    a.rotate("armR", {{0, 0}, {0.25, angle}, {d - 0.25, angle}, {d, 0}});
+}
+
+void run(Anim& a, double d, bool happy, double s) {
+    a.rotate("legL", swing(d, 28, 1));
+    a.rotate("legR", swing(d, -28, 1));
+    if (happy) {
+        a.rotate("armL", swing(d, 20, 1, -150));
+        a.rotate("armR", swing(d, -20, 1, 150));
+    } else {
+        a.rotate("armL", swing(d, -32, 1));
+        a.rotate("armR", swing(d, 32, 1));
+    }
+    a.move("body", {{0, 0, 0}, {d / 4, 0, 10 * s}, {d / 2, 0, 0}, {3 * d / 4, 0, 10 * s}, {d, 0, 0}});
+    a.rotate("pigtailL", swing(d, 10, 2));
+    a.rotate("pigtailR", swing(d, -10, 2));
+}
+
+void buildPopup(Rig& r, const VoiceLength& voice) {
+    const double s = 1.0;
+    addHeroineParts(r, s, false);
+    addHeroineBody(r, s, false);
+    {
+        auto& a = r.anim("Idle2_EB");
+        idle(a, 2.4, {1.6});
+        a.rotate("armR", {{0, 0}, {0.6, 20}, {1.2, 0}, {2.4, 0}});
+    }
+    {
+        auto& a = r.anim("Idle_EB");
+        idle(a, 2.0, {1.2});
+    }
+    {
+        auto& a = r.anim("Idle");
+        idle(a, 2.0, {});
+    }
+    {
+        auto& a = r.anim("Left");
+        lookTo(a, 1.6, 10);
+        blink(a, {1.0});
+    }
+    {
+        auto& a = r.anim("RIght");
+        lookTo(a, 1.6, -10);
+        blink(a, {1.0});
+    }
+    {
+        auto& a = r.anim("Random");
+        hop(a, 1.8, 2, 30);
+        armsUp(a, 1.8, 60);
+    }
+    // Tapped: a giggle that lasts as long as the voice it goes with.
+    for (auto [name, file] : {std::pair{"Tap_2", "tap_2.mp3"}, std::pair{"Tap_3", "tap_1.mp3"}}) {
+        double d = std::max(1.2, voice(file) + 0.3);
+        auto& a = r.anim(name);
+        a.scale("body", {{0, 1, 1}, {0.15, 1.05, 0.94}, {0.35, 0.97, 1.04}, {0.55, 1, 1}, {d, 1, 1}});
+        a.rotate("head", swing(d, 8, 2));
+        armsUp(a, d, 40);
+        talk(a, 0, std::max(0.3, d - 0.3));
+    }
+    {
+        auto& a = r.anim("Pose_10");
+        armsUp(a, 2.6, 140);
+        hop(a, 2.6, 2, 20);
+        talk(a, 0.2, 2.4);
+    }
+    {
+        auto& a = r.anim("Pose_7");
+        a.rotate("armR", {{0, 0}, {0.3, 100}, {2.3, 100}, {2.6, 0}});
+        a.rotate("head", {{0, 0}, {0.3, -8}, {2.3, -8}, {2.6, 0}});
+        talk(a, 0.2, 2.4);
+    }
+    {
+        auto& a = r.anim("Amazing");
+        hop(a, 1.6, 1, 60);
+        armsUp(a, 1.6, 150);
+        a.show("Mouth", {{0, "mouth_open"}, {1.4, "mouth"}});
+    }
+    {
+        auto& a = r.anim("Fantastic");
+        a.rotate("body", swing(1.6, 6, 2));
+        a.rotate("armL", swing(1.6, -60, 2, -40));
+        a.rotate("armR", swing(1.6, 60, 2, 40));
+        a.show("Mouth", {{0, "mouth_open"}, {1.4, "mouth"}});
+    }
+    {
+        auto& a = r.anim("Nice_One");
+        a.rotate("armR", {{0, 0}, {0.25, 130}, {1.15, 130}, {1.4, 0}});
+        a.rotate("head", {{0, 0}, {0.3, 6}, {0.6, -6}, {0.9, 6}, {1.4, 0}});
+        a.show("Mouth", {{0, "mouth"}, {0.3, "mouth_open"}, {1.2, "mouth"}});
+    }
+    {
+        auto& a = r.anim("Pose_8");
+        a.rotate("armL", {{0, 0}, {0.4, -70}, {1.4, -50}, {2.4, -70}, {2.8, 0}});
+        a.rotate("head", swing(2.8, 5, 2));
+        talk(a, 0.1, 2.7);
+    }
+    {
+        auto& a = r.anim("Pose_9");
+        armsUp(a, 2.4, 70);
+        a.move("body", {{0, 0, 0}, {1.2, 0, 8}, {2.4, 0, 0}});
+        talk(a, 0.1, 2.3);
+    }
+    {
+        auto& a = r.anim("End");
+        a.rotate("armR", {{0, 0}, {0.2, 140}, {0.4, 110}, {0.6, 140}, {0.8, 110}, {1.0, 140}, {1.2, 0}});
+        a.show("Mouth", {{0, "mouth_open"}, {1.0, "mouth"}});
+    }
+    {
+        auto& a = r.anim("Side_Run");
+        run(a, 0.48, false, s);
+    }
+    // Speaks "Are you ready for the fun?", which starts half a second in; a little longer than the line.
+    {
+        double line = voice("Are you ready for the fun.mp3");
+        if (line <= 0)
+            line = 2.5;
+        double d = 0.5 + line + 0.3;
+        auto& a = r.anim("Left_To_Right_Lipsing");
+        a.rotate("head", {{0, 8}, {d / 2, 0}, {d, -8}});
+        a.rotate("armR", {{0, 0}, {0.6, 60}, {d - 0.4, 60}, {d, 0}});
+        talk(a, 0.5, 0.5 + line);
+        a.lasts(d);
+    }
+    {
+        auto& a = r.anim("Side_Run_Happy");
+        run(a, 0.48, true, s);
+    }
+    {
+        auto& a = r.anim("Idle2_To_Left");
+        a.rotate("head", {{0, 0}, {0.6, 9}});
+        a.move("body", {{0, 0, 0}, {0.6, 0, 0}});
+    }
+    {
+        auto& a = r.anim("Left_Idle_EB");
+        a.rotate("head", {{0, 9}, {0.8, 11}, {1.6, 9}});
+        breathe(a, "body", 1.6);
+        blink(a, {0.9});
+    }
+    {
+        auto& a = r.anim("Left_Idle");
+        a.rotate("head", {{0, 9}, {0.8, 11}, {1.6, 9}});
+        breathe(a, "body", 1.6);
+    }
+}
+
+void buildCatcher(Rig& r) {
+    // The small heroine of the letter game, with a bag to catch the letters in. She faces right; the
+    // scene mirrors her to walk left. Raised, the bag's mouth is at about 345 points above her feet.
+    const double s = 0.58;
+    addHeroineParts(r, s, true);
+    addHeroineBody(r, s, true);
+    {
+        auto& a = r.anim("Idle_EB");
+        idle(a, 2.0, {1.2});
+    }
+    {
+        auto& a = r.anim("Idle");
+        idle(a, 2.0, {});
+    }
+    {
+        auto& a = r.anim("Left");
+        lookTo(a, 1.5, 10);
+    }
+    {
+        auto& a = r.anim("Right");
+        lookTo(a, 1.5, -10);
+    }
+    {
+        auto& a = r.anim("Random");
+        hop(a, 1.6, 2, 20);
+    }
+    {
+        auto& a = r.anim("Lookaround");
+        a.rotate("head", {{0, 0}, {0.5, 12}, {1.2, 12}, {1.7, -12}, {2.4, -12}, {2.8, 0}});
+        blink(a, {1.4});
+    }
+    {
+        auto& a = r.anim("End_Idle_EB");
+        idle(a, 1.2, {0.6});
+    }
+    {
+        auto& a = r.anim("End_Idle");
+        idle(a, 1.2, {});
+    }
+    {
+        auto& a = r.anim("Start");
+        hop(a, 0.8, 1, 25);
+        a.show("Mouth", {{0, "mouth_open"}, {0.7, "mouth"}});
+    }
+    {
+        auto& a = r.anim("Walk1");
+        a.rotate("legL", {{0, 0}, {0.3, 20}});
+        a.rotate("legR", {{0, 0}, {0.3, -20}});
+    }
+    {
+        auto& a = r.anim("Walk2");
+        a.rotate("legL", swing(0.5, 24, 1, 0));
+        a.rotate("legR", swing(0.5, -24, 1, 0));
+        a.rotate("armL", swing(0.5, -20, 1));
+        a.move("body", {{0, 0, 0}, {0.125, 0, 5}, {0.25, 0, 0}, {0.375, 0, 5}, {0.5, 0, 0}});
+    }
+    {
+        // Catch: the bag goes up over her head to take the falling letter.
+        auto& a = r.anim("Walk3");
+        a.rotate("armR", {{0, 0}, {0.35, 165}, {0.6, 165}});
+        a.rotate("head", {{0, 0}, {0.3, -10}, {0.6, -10}});
+        a.show("Mouth", {{0, "mouth"}, {0.3, "mouth_open"}});
+    }
+    {
+        auto& a = r.anim("Walk4");
+        a.rotate("armR", {{0, 165}, {0.45, 0}});
+        a.rotate("head", {{0, -10}, {0.45, 0}});
+        a.show("Mouth", {{0, "mouth_open"}, {0.4, "mouth"}});
+    }
+    {
+        auto& a = r.anim("End");
+        hop(a, 2.0, 3, 35);
+        armsUp(a, 2.0, 150);
+        a.show("Mouth", {{0, "mouth_open"}, {1.8, "mouth"}});
+    }
+}
+
+// The cat ---------------------------------------------------------------------------------------
+
+const Rgb kFur = hex(0xa98bd1);
+
+void buildCat(Rig& r) {
+    // A lilac cat that faces left; the scenes mirror it to run right.
+    r.part("cat_body", 250, 140, [](cairo_t* cr, double w, double h) {
+        pathEllipse(cr, w / 2, h / 2, w * 0.47, h * 0.44);
+        candyFill(cr, kFur, 4);
+        pathEllipse(cr, w * 0.4, h * 0.62, w * 0.25, h * 0.25);
+        flatFill(cr, lighter(kFur, 0.5), 0.8);
+        for (int i = 0; i < 3; ++i) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, w * (0.55 + i * 0.1), h * 0.1);
+            cairo_line_to(cr, w * (0.58 + i * 0.1), h * 0.35);
+            outline(cr, darker(kFur, 0.25), 6);
+        }
+    });
+    r.part("cat_head", 180, 170, [](cairo_t* cr, double w, double h) {
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, w / 2 + side * w * 0.12, h * 0.3);
+            cairo_line_to(cr, w / 2 + side * w * 0.4, h * 0.02);
+            cairo_line_to(cr, w / 2 + side * w * 0.45, h * 0.42);
+            cairo_close_path(cr);
+            candyFill(cr, kFur, 4);
+        }
+        pathEllipse(cr, w / 2, h * 0.6, w * 0.45, h * 0.38);
+        candyFill(cr, kFur, 4);
+        pathPolygon(cr, w * 0.5, h * 0.68, w * 0.05, 3, 90);
+        flatFill(cr, pink);
+        for (int side = -1; side <= 1; side += 2)
+            for (int i = -1; i <= 1; ++i) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, w / 2 + side * w * 0.12, h * 0.72);
+                cairo_line_to(cr, w / 2 + side * w * 0.42, h * (0.7 + i * 0.06));
+                outline(cr, darker(kFur, 0.4), 2);
+            }
+        cairo_new_path(cr);
+        cairo_arc(cr, w * 0.45, h * 0.74, w * 0.05, 0.1 * kPi, 0.9 * kPi);
+        cairo_arc(cr, w * 0.55, h * 0.74, w * 0.05, 0.1 * kPi, 0.9 * kPi);
+        outline(cr, ink, 3);
+    });
+    r.part("eyes", 110, 40, [](cairo_t* cr, double w, double h) {
+        for (int side = -1; side <= 1; side += 2) {
+            pathEllipse(cr, w / 2 + side * w * 0.27, h / 2, w * 0.14, h * 0.45);
+            candyFill(cr, hex(0x7ee08a), 3);
+            pathEllipse(cr, w / 2 + side * w * 0.27, h / 2, w * 0.04, h * 0.38);
+            flatFill(cr, ink);
+        }
+    });
+    r.part("eyes_closed", 110, 40, [](cairo_t* cr, double w, double h) {
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_new_path(cr);
+            cairo_arc(cr, w / 2 + side * w * 0.27, h * 0.25, w * 0.11, 0.15 * kPi, 0.85 * kPi);
+            outline(cr, ink, 4);
+        }
+    });
+    r.part("cat_tail", 50, 170, [](cairo_t* cr, double w, double h) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, w * 0.5, h * 0.98);
+        cairo_curve_to(cr, w * 0.1, h * 0.6, w * 0.9, h * 0.4, w * 0.5, h * 0.06);
+        setColor(cr, darker(kFur, 0.3));
+        cairo_set_line_width(cr, w * 0.5);
+        cairo_stroke_preserve(cr);
+        setColor(cr, kFur);
+        cairo_set_line_width(cr, w * 0.38);
+        cairo_stroke(cr);
+    });
+    r.part("cat_leg", 40, 90, [](cairo_t* cr, double w, double h) {
+        pathRoundedRect(cr, w * 0.15, 0, w * 0.7, h * 0.96, w * 0.32);
+        candyFill(cr, kFur, 3);
+        pathEllipse(cr, w / 2, h * 0.86, w * 0.34, h * 0.1);
+        flatFill(cr, white, 0.8);
+    });
+    r.bone("root", "", 0, 0);
+    r.bone("body", "root", 0, 120);
+    r.bone("legBL", "body", 55, -30);
+    r.bone("legBR", "body", 85, -30);
+    r.bone("legFL", "body", -75, -30);
+    r.bone("legFR", "body", -45, -30);
+    r.bone("tail", "body", 115, 20, -30);
+    r.bone("head", "body", -110, 55);
+    r.slot("Tail", "tail", "cat_tail", 0, 80);
+    r.slot("LegBR", "legBR", "cat_leg", 0, -45);
+    r.slot("LegFR", "legFR", "cat_leg", 0, -45);
+    r.slot("Body", "body", "cat_body", 0, 0);
+    r.slot("LegBL", "legBL", "cat_leg", 0, -45);
+    r.slot("LegFL", "legFL", "cat_leg", 0, -45);
+    r.slot("Head", "head", "cat_head", 0, 60);
+    r.slot("Eyes", "head", "eyes", 0, 65);
+    r.attach("Eyes", "eyes_closed", 0, 65);
+
+    {
+        auto& a = r.anim("Run_EB");
+        const double d = 0.4;
+        a.rotate("legFL", swing(d, 35, 1));
+        a.rotate("legBR", swing(d, 35, 1));
+        a.rotate("legFR", swing(d, -35, 1));
+        a.rotate("legBL", swing(d, -35, 1));
+        a.move("body", {{0, 0, 0}, {d / 4, 0, 12}, {d / 2, 0, 0}, {3 * d / 4, 0, 12}, {d, 0, 0}});
+        a.rotate("tail", swing(d, 10, 1, 0));
+        blink(a, {0.2});
+    }
+    {
+        auto& a = r.anim("Idle_Happy_EB");
+        a.rotate("tail", swing(2.0, 25, 2));
+        a.rotate("head", {{0, 0}, {0.5, -10}, {1.5, -10}, {2.0, 0}});
+        blink(a, {1.0});
+    }
+    {
+        auto& a = r.anim("Happy");
+        a.move("root", {{0, 0, 0}, {0.3, 0, 50}, {0.6, 0, 0}, {0.9, 0, 25}, {1.2, 0, 0}});
+        a.rotate("tail", swing(1.2, 30, 2));
+    }
+    {
+        auto& a = r.anim("Idle");
+        breathe(a, "body", 2.0, 0.03);
+        a.rotate("tail", swing(2.0, 12, 1));
+    }
+    {
+        auto& a = r.anim("Idle_EB");
+        breathe(a, "body", 2.0, 0.03);
+        a.rotate("tail", swing(2.0, 12, 1));
+        blink(a, {1.1});
+    }
+}
+
+// Tractors --------------------------------------------------------------------------------------
+
+void buildTractor(Rig& r, Rgb colour, const std::vector<std::string>& candySlots) {
+    // Facing left: bonnet on the left, cab in the middle, a trailer of candies behind on the right.
+    r.part("tractor_body", 190, 130, [colour](cairo_t* cr, double w, double h) {
+        pathRoundedRect(cr, w * 0.02, h * 0.42, w * 0.96, h * 0.4, 14);
+        candyFill(cr, colour, 4);
+        pathRoundedRect(cr, w * 0.45, h * 0.02, w * 0.45, h * 0.5, 12);
+        candyFill(cr, colour, 4);
+        pathRoundedRect(cr, w * 0.52, h * 0.1, w * 0.3, h * 0.28, 8);
+        candyFill(cr, hex(0xbfe6fb), 3);
+        pathRoundedRect(cr, w * 0.12, h * 0.18, w * 0.06, h * 0.28, 4);
+        candyFill(cr, hex(0x555566), 2);
+        shine(cr, w * 0.3, h * 0.5, w * 0.12, h * 0.05, 0.5);
+    });
+    r.part("wheel_big", 86, 86, [](cairo_t* cr, double w, double h) {
+        pathCircle(cr, w / 2, h / 2, w * 0.47);
+        candyFill(cr, hex(0x3b3346), 4);
+        pathCircle(cr, w / 2, h / 2, w * 0.25);
+        candyFill(cr, yellow, 3);
+        for (int i = 0; i < 4; ++i) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, w / 2, h / 2);
+            cairo_line_to(cr, w / 2 + w * 0.4 * std::cos(i * kPi / 2),
+                          h / 2 + h * 0.4 * std::sin(i * kPi / 2));
+            outline(cr, hex(0x6a6078), 5);
+        }
+    });
+    r.part("wheel_small", 56, 56, [](cairo_t* cr, double w, double h) {
+        pathCircle(cr, w / 2, h / 2, w * 0.47);
+        candyFill(cr, hex(0x3b3346), 4);
+        pathCircle(cr, w / 2, h / 2, w * 0.22);
+        candyFill(cr, yellow, 2);
+    });
+    r.part("trailer", 150, 74, [](cairo_t* cr, double w, double h) {
+        pathRoundedRect(cr, w * 0.02, h * 0.3, w * 0.96, h * 0.6, 10);
+        candyFill(cr, hex(0xc98a4b), 4);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, h * 0.6);
+        cairo_line_to(cr, -20, h * 0.6);
+        outline(cr, hex(0x555566), 6);
+    });
+    r.part("trailer_wheel", 44, 44, [](cairo_t* cr, double w, double h) {
+        pathCircle(cr, w / 2, h / 2, w * 0.46);
+        candyFill(cr, hex(0x3b3346), 3);
+        pathCircle(cr, w / 2, h / 2, w * 0.2);
+        candyFill(cr, white, 2);
+    });
+    const Rgb candyColours[] = {pink, yellow, sky, lime, orange, purple, red};
+    for (int i = 0; i < 7; ++i) {
+        Rgb cc = candyColours[i];
+        r.part("candy" + std::to_string(i + 1), 44, 28, [cc](cairo_t* cr, double w, double h) {
+            drawWrappedCandy(cr, w / 2, h / 2, h * 0.36, cc, 0);
+        });
+    }
+    r.bone("root", "", 0, 0);
+    r.bone("body", "root", 0, 70);
+    r.bone("wheelB", "body", 35, -25);
+    r.bone("wheelF", "body", -60, -38);
+    r.bone("trailer", "body", 175, -18);
+    r.bone("trailerWheel", "trailer", 0, -30);
+    r.slot("Trailer", "trailer", "trailer", 0, 0);
+    r.slot("TrailerWheel", "trailerWheel", "trailer_wheel", 0, 0);
+    // Load slots: candies heaped on the trailer, the scene shows them as the tractor collects.
+    const double spots[][2] = {{-48, 16}, {-16, 16}, {16, 16}, {48, 16}, {-32, 34}, {0, 34}, {32, 34}};
+    for (std::size_t i = 0; i < candySlots.size(); ++i)
+        r.slot(candySlots[i], "trailer", "candy" + std::to_string(i % 7 + 1), spots[i % 7][0],
+               spots[i % 7][1]);
+    r.slot("Body", "body", "tractor_body", 0, 0);
+    r.slot("WheelB", "wheelB", "wheel_big", 0, 0);
+    r.slot("WheelF", "wheelF", "wheel_small", 0, 0);
+    {
+        auto& a = r.anim("Run_EB");
+        const double d = 0.4;
+        for (const char* b : {"wheelB", "wheelF", "trailerWheel"})
+            a.rotate(b, {{0, 0}, {d / 3, 120}, {2 * d / 3, 240}, {d, 360}});
+        a.move("body", {{0, 0, 0}, {d / 4, 0, 3}, {d / 2, 0, 0}, {3 * d / 4, 0, 3}, {d, 0, 0}});
+    }
+    {
+        auto& a = r.anim("Idle_EB");
+        std::vector<std::array<double, 3>> shake;
+        for (int i = 0; i <= 10; ++i)
+            shake.push_back({i * 0.1, 0, i % 2 ? 2.0 : 0.0});
+        a.move("body", shake);
+    }
+    {
+        auto& a = r.anim("Idle");
+        a.move("body", {{0, 0, 0}, {0.6, 0, 1.5}, {1.2, 0, 0}});
+    }
+}
+
+// Butterfly -------------------------------------------------------------------------------------
+
+void buildButterfly(Rig& r) {
+    // Four colourings in one skeleton; the scene hides all but the orange and blue one.
+    struct Look {
+        const char* prefix;
+        const char* sep;
+        Rgb upper, lower;
+    };
+    const Look looks[] = {{"orangeBlueButterfly", "", orange, sky},
+                          {"orangeButterfly", "", orange, yellow},
+                          {"pinkBlueButterfly", "", pink, sky},
+                          {"pinkButterfly", "_", pink, lilac}};
+    r.bone("root", "", 0, 0);
+    r.bone("body", "root", 0, 0);
+    r.bone("wingL", "body", -8, 10);
+    r.bone("wingR", "body", 8, 10);
+    for (const auto& look : looks) {
+        std::string base = look.prefix;
+        Rgb up = look.upper, low = look.lower;
+        r.part(base + "_wing", 190, 200, [up, low](cairo_t* cr, double w, double h) {
+            pathEllipse(cr, w * 0.5, h * 0.32, w * 0.45, h * 0.3);
+            candyFill(cr, up, 5);
+            pathEllipse(cr, w * 0.45, h * 0.75, w * 0.32, h * 0.22);
+            candyFill(cr, low, 5);
+            pathCircle(cr, w * 0.55, h * 0.3, w * 0.1);
+            flatFill(cr, white, 0.8);
+        });
+        r.part(base + "_body", 40, 150, [](cairo_t* cr, double w, double h) {
+            pathEllipse(cr, w / 2, h * 0.55, w * 0.35, h * 0.42);
+            candyFill(cr, hex(0x4a2a5a), 3);
+            pathCircle(cr, w / 2, h * 0.12, w * 0.3);
+            candyFill(cr, hex(0x4a2a5a), 3);
+        });
+    }
+    for (const auto& look : looks) { // the right wing is the left one mirrored
+        std::string base = look.prefix, sep = look.sep;
+        r.slot(base + sep + "1", "wingL", base + "_wing", -90, 0, 0);
+        r.slot(base + sep + "2", "wingR", base + "_wing", 90, 0, 0, -1);
+        r.slot(base + sep + "3", "body", base + "_body", 0, 0);
+    }
+    auto& a = r.anim("Fly_orangeBlue1");
+    a.scale("wingL", {{0, 1, 1}, {0.15, 0.25, 1}, {0.3, 1, 1}});
+    a.scale("wingR", {{0, 1, 1}, {0.15, 0.25, 1}, {0.3, 1, 1}});
+    a.move("body", {{0, 0, 0}, {0.15, 0, 10}, {0.3, 0, 0}});
+}
+
+} // namespace
+
+std::string skeletonRecipeKey(const Entry& e, const VoiceLength& voice) {
+    std::ostringstream k;
+    k << kSkeletonVersion;
+    if (e.recipe == "Popup") {
+        k.precision(3);
+        k << '|' << std::fixed << voice("Are you ready for the fun.mp3") << '|' << voice("tap_1.mp3") << '|'
+          << voice("tap_2.mp3");
+    }
+    return k.str();
+}
+
+bool hasSkeletonRecipe(const Entry& e) {
+    for (const char* known : {"Popup", "Phase_3", "Cat", "Tractor1", "Tractor2_4", "Tractor3", "Butterfly"})
+        if (e.recipe == known)
+            return true;
+    return false;
+}
+
+std::string makeSkeleton(const Entry& e, const Job& job, const VoiceLength& voice) {
+    if (e.recipe == "Popup") {
+        Rig r("Popup", 560, 740);
+        buildPopup(r, voice);
+        return r.write(job);
+    }
+    if (e.recipe == "Phase_3") {
+        Rig r("Phase_3", 330, 430);
+        buildCatcher(r);
+        return r.write(job);
+    }
+    if (e.recipe == "Cat") {
+        Rig r("Cat", 420, 320);
+        buildCat(r);
+        return r.write(job);
+    }
+    if (e.recipe == "Butterfly") {
+        Rig r("Butterfly", 400, 220);
+        buildButterfly(r);
+        return r.write(job);
+    }
+    Rgb colour = e.recipe == "Tractor1"   ? hex(0xe5393b)
+                 : e.recipe == "Tractor3" ? hex(0x2fb84a)
+                                          : hex(0x2f7fe0);
+    Rig r(e.recipe, 420, 160);
+    buildTractor(r, colour, e.slots);
+    return r.write(job);
+}
+
+} // namespace lv::assets

@@ -1,0 +1,227 @@
+// Voice lines (spoken by the speech synthesiser, warmed up and encoded to MP3), sound effects and the
+// title music (synthesised tone by tone). Every sound is kept soft: short envelopes, no hard clicks,
+// quiet noise, and a normalised level a little under full scale.
+#include "tools/assets/gen/Process.h"
+#include "tools/assets/gen/Recipes.h"
+
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace lv::assets {
+
+namespace {
+
+constexpr int kVoiceVersion = 1;
+constexpr int kEffectVersion = 1;
+constexpr int kMusicVersion = 1;
+
+using Args = std::vector<std::string>;
+
+Args split(const std::string& text) {
+    Args out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// Notes played one after another, each `length` seconds long, starting `gap` seconds apart.
+std::string arpeggio(const std::string& type, const Args& notes, double gap, double length, double gainDb) {
+    std::ostringstream s;
+    s << "@" << notes.size() << " synth " << length;
+    for (const auto& n : notes)
+        s << ' ' << type << ' ' << n;
+    s << " delay";
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        s << ' ' << gap * i;
+    double total = gap * (notes.size() - 1) + length;
+    s << " remix - fade q 0.005 " << total << ' ' << length * 0.6 << " gain " << gainDb;
+    return s.str();
+}
+
+// Effect recipes: the effect chain after the synthesised input. A leading "@N" asks for N input channels
+// (one per note of a chord or arpeggio) that the chain mixes down.
+const std::map<std::string, std::string>& effects() {
+    static const std::map<std::string, std::string> table = {
+        {"tap", "synth 0.09 sine 880-540 fade q 0.004 0.09 0.06 gain -9"},
+        {"button", arpeggio("pluck", {"E5", "B5"}, 0.06, 0.25, -7)},
+        {"play", arpeggio("pluck", {"C5", "E5", "G5", "C6"}, 0.08, 0.6, -8) + " reverb 30"},
+        {"card", "synth 0.14 pluck A4 fade q 0.003 0.14 0.08 gain -5"},
+        {"path", arpeggio("sine", {"G5", "D6"}, 0.07, 0.22, -14)},
+        {"dice", "synth 0.8 brownnoise tremolo 17 90 highpass 250 lowpass 3000 fade h 0.05 0.8 0.3 gain -10"},
+        {"run", "synth 0.07 sine 190-90 fade q 0.002 0.07 0.05 pad 0 0.19 repeat 7 gain -6"},
+        {"pick", arpeggio("sine", {"A5", "E6"}, 0.05, 0.16, -14)},
+        {"put", "synth 0.3 pluck G3 fade q 0.003 0.3 0.2 gain -3"},
+        {"wrong", "synth 0.35 sine 330-220 fade q 0.01 0.35 0.2 gain -11"},
+        {"whoosh", "synth 0.35 pinknoise highpass 700 lowpass 3000 fade h 0.12 0.35 0.2 gain -14"},
+        {"jingle1", arpeggio("pluck", {"C5", "E5", "G5"}, 0.11, 0.9, -8) + " reverb 25"},
+        {"jingle2", arpeggio("pluck", {"D5", "F#5", "A5", "D6"}, 0.1, 0.9, -8) + " reverb 25"},
+        {"jingle3", arpeggio("pluck", {"C5", "E5", "G5", "C6", "E6"}, 0.1, 1.0, -8) + " reverb 30"},
+        {"celebrate", arpeggio("pluck", {"C5", "E5", "G5", "C6", "G5", "C6"}, 0.09, 1.2, -8) + " reverb 40"},
+        {"twinkle", arpeggio("sine", {"C6", "G6", "C7"}, 0.06, 0.35, -18) + " reverb 30"},
+        {"plink", "synth 0.18 pluck E6 fade q 0.003 0.18 0.1 gain -8"},
+        {"fall", "synth 0.5 sine 1100-380 fade q 0.01 0.5 0.15 gain -15"},
+        {"bag", "synth 0.26 pluck C3 fade q 0.003 0.26 0.15 gain -3"},
+        {"right", arpeggio("sine", {"C6", "E6"}, 0.11, 0.45, -14)},
+        {"wrong_tap", arpeggio("sine", {"E4", "C4"}, 0.15, 0.35, -10)},
+        {"tractor", "synth 3 square 55 tremolo 9 80 lowpass 500 fade h 0.2 3 0.4 gain -22"},
+        {"find", arpeggio("pluck", {"G5", "B5", "D6", "G6"}, 0.08, 0.7, -9) + " reverb 25"},
+        {"bush", "synth 0.4 pinknoise tremolo 25 70 highpass 400 lowpass 2500 fade h 0.02 0.4 0.2 gain -14"},
+        {"stone", "synth 0.2 pluck A2 lowpass 1200 fade q 0.002 0.2 0.12 gain -2"},
+        {"tree", "synth 0.28 pluck E3 lowpass 1800 fade q 0.002 0.28 0.15 gain -3"},
+        {"match", arpeggio("sine", {"A5", "C#6", "E6", "A6"}, 0.06, 0.6, -15) + " reverb 30"},
+        {"mixing", "synth 2.4 brownnoise tremolo 5 60 lowpass 900 fade h 0.2 2.4 0.4 gain -10"},
+        {"water", "synth 1.2 pinknoise highpass 900 lowpass 5000 tremolo 13 30 fade h 0.15 1.2 0.3 gain -16"},
+        {"syrup", "synth 1.5 brownnoise lowpass 700 tremolo 4 50 fade h 0.2 1.5 0.4 gain -10"},
+        {"sugar", "synth 0.6 whitenoise highpass 3000 tremolo 30 50 fade h 0.05 0.6 0.2 gain -24"},
+        {"drip", "synth 0.18 sine 500-1100 fade q 0.005 0.18 0.1 gain -11"},
+        {"stick", "synth 0.08 pluck C5 fade q 0.002 0.08 0.05 gain -6"},
+        {"clunk", "synth 0.2 pluck G3 lowpass 2000 fade q 0.002 0.2 0.12 gain -3"},
+        {"door_open", "synth 0.6 sine 300-600 tremolo 12 40 fade h 0.05 0.6 0.2 gain -17"},
+        {"door_close", "synth 0.28 sine 150-70 fade q 0.005 0.28 0.18 gain -6"},
+        {"click", "synth 0.05 square 1200 lowpass 2500 fade q 0.002 0.05 0.03 gain -18"},
+        {"gas", "synth 6 pinknoise highpass 1500 lowpass 6000 fade h 0.3 6 0.6 gain -26"},
+        {"timer", arpeggio("sine", {"A5", "A5", "A5"}, 0.32, 0.4, -13)},
+        {"pencil", "synth 0.4 pinknoise highpass 2000 tremolo 20 60 fade h 0.03 0.4 0.1 gain -24"},
+    };
+    return table;
+}
+
+std::string encode(const std::string& wav, const Entry& e, const Job& job) {
+    std::string mp3 = job.workDir + "/out.mp3";
+    std::string err =
+        runProgram({"lame", "--quiet", "-m", "m", "-b", "64", "--resample", "44.1", wav, mp3}, job.workDir);
+    if (!err.empty())
+        return err;
+    std::string dest = job.packDir + "/" + folderOf(e.kind) + "/" + e.name;
+    return moveInto(mp3, dest) ? std::string() : "cannot move MP3 into the pack";
+}
+
+std::string makeVoice(const Entry& e, const Job& job) {
+    // A warm, slow, high voice for small children.
+    std::string raw = job.workDir + "/raw.wav", warm = job.workDir + "/warm.wav";
+    std::string err = runProgram(
+        {"espeak-ng", "-v", "en-us+f3", "-s", "128", "-p", "68", "-g", "4", "-w", raw, e.text}, job.workDir);
+    if (!err.empty())
+        return err;
+    err = runProgram({"sox", raw, "-r", "44100", warm, "pad", "0.05", "0.2", "bass", "+3", "treble", "-3",
+                      "reverb", "12", "gain", "-n", "-3"},
+                     job.workDir);
+    if (!err.empty())
+        return err;
+    return encode(warm, e, job);
+}
+
+std::string makeEffect(const Entry& e, const Job& job) {
+    std::string chain = effects().at(e.recipe);
+    std::string channels = "1";
+    if (chain[0] == '@') {
+        auto space = chain.find(' ');
+        channels = chain.substr(1, space - 1);
+        chain = chain.substr(space + 1);
+    }
+    std::string wav = job.workDir + "/fx.wav";
+    Args args = {"sox", "-r", "44100", "-c", channels, "-n", "-c", "1", wav};
+    for (auto& a : split(chain))
+        args.push_back(a);
+    args.push_back("gain");
+    args.push_back("-n");
+    args.push_back("-4");
+    std::string err = runProgram(args, job.workDir);
+    if (!err.empty())
+        return err;
+    return encode(wav, e, job);
+}
+
+// The title music: a bright little tune over a soft bass, eight bars played twice, made to loop.
+std::string makeMusic(const Entry& e, const Job& job) {
+    const double beat = 0.32;
+    struct Note {
+        const char* pitch;
+        int beats;
+    };
+    const Note melody[] = {{"C5", 1}, {"E5", 1}, {"G5", 1}, {"E5", 1}, {"F5", 1}, {"A5", 1}, {"G5", 2},
+                           {"E5", 1}, {"G5", 1}, {"C6", 1}, {"G5", 1}, {"F5", 1}, {"E5", 1}, {"D5", 2},
+                           {"C5", 1}, {"E5", 1}, {"G5", 1}, {"A5", 1}, {"G5", 1}, {"E5", 1}, {"F5", 1},
+                           {"D5", 1}, {"E5", 1}, {"C5", 1}, {"D5", 1}, {"B4", 1}, {"C5", 4}};
+    const char* bass[] = {"C3", "G3", "F3", "C4", "C3", "G3", "G2", "D3",
+                          "F3", "C4", "C3", "G3", "G2", "D3", "C3", "G3"};
+    Args melodyFiles, bassFiles;
+    int index = 0;
+    auto note = [&](const std::string& pitch, double seconds, double gain, Args& into) {
+        std::string file = job.workDir + "/n" + std::to_string(index++) + ".wav";
+        std::ostringstream len;
+        len << seconds;
+        std::string err =
+            runProgram({"sox", "-n", "-r", "44100", "-c", "1", file, "synth", len.str(), "pluck", pitch,
+                        "fade", "q", "0.004", len.str(), "0.08", "gain", std::to_string(gain)},
+                       job.workDir);
+        into.push_back(file);
+        return err;
+    };
+    for (const auto& n : melody) {
+        std::string err = note(n.pitch, n.beats * beat, -6, melodyFiles);
+        if (!err.empty())
+            return err;
+    }
+    for (const char* b : bass) {
+        std::string err = note(b, 2 * beat, -4, bassFiles);
+        if (!err.empty())
+            return err;
+    }
+    std::string mel = job.workDir + "/melody.wav", low = job.workDir + "/bass.wav",
+                out = job.workDir + "/music.wav";
+    Args cat = {"sox"};
+    cat.insert(cat.end(), melodyFiles.begin(), melodyFiles.end());
+    cat.push_back(mel);
+    std::string err = runProgram(cat, job.workDir);
+    if (!err.empty())
+        return err;
+    cat = {"sox"};
+    cat.insert(cat.end(), bassFiles.begin(), bassFiles.end());
+    cat.push_back(low);
+    err = runProgram(cat, job.workDir);
+    if (!err.empty())
+        return err;
+    err = runProgram(
+        {"sox", "-m", mel, low, out, "lowpass", "5000", "reverb", "35", "repeat", "1", "gain", "-n", "-5"},
+        job.workDir);
+    if (!err.empty())
+        return err;
+    return encode(out, e, job);
+}
+
+} // namespace
+
+int soundRecipeVersion(const Entry& e) {
+    switch (e.kind) {
+    case Kind::Voice:
+        return kVoiceVersion;
+    case Kind::Music:
+        return kMusicVersion;
+    default:
+        return kEffectVersion;
+    }
+}
+
+bool hasSoundRecipe(const Entry& e) {
+    if (e.kind == Kind::Voice)
+        return !e.text.empty();
+    if (e.kind == Kind::Music)
+        return e.recipe == "title_music";
+    return effects().count(e.recipe) > 0;
+}
+
+std::string makeSound(const Entry& e, const Job& job) {
+    switch (e.kind) {
+    case Kind::Voice:
+        return makeVoice(e, job);
+    case Kind::Music:
+        return makeMusic(e, job);
+    default:
+        return makeEffect(e, job);
+    }
+}
+
+} // namespace lv::assets
