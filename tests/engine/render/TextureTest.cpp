@@ -1,0 +1,212 @@
+// Textures from pixels and files, re-uploads, the cache, placeholders, render textures and PNG files.
+#include "RenderFixture.h"
+
+#include "engine/render/RenderTexture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace eng::test {
+namespace {
+
+std::vector<uint8_t> randomPixels(Random& random, int width, int height, bool opaque) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height) * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(random.next());
+    if (opaque)
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 255;
+    return pixels;
+}
+
+std::vector<uint8_t> contentOf(const Texture& texture) {
+    const uint8_t* p = texture.pixels();
+    return {p, p + static_cast<size_t>(texture.getPixelsWide() * texture.getPixelsHigh()) * 4};
+}
+
+TEST(TextureTest, PixelsAreCopiedAndSizeMustBePositive) {
+    HeadlessDriver driver;
+    EXPECT_EQ(Texture::createFromPixels(nullptr, 0, 4), nullptr);
+    EXPECT_EQ(Texture::createFromPixels(nullptr, 4, -1), nullptr);
+    std::vector<uint8_t> pixels = randomPixels(driver.random(), 3, 2, false);
+    auto texture = Texture::createFromPixels(pixels.data(), 3, 2);
+    ASSERT_NE(texture, nullptr);
+    pixels[0] ^= 0xff;
+    EXPECT_NE(contentOf(*texture)[0], pixels[0]);
+    EXPECT_EQ(texture->getContentSize(), Size(3, 2));
+}
+
+TEST(TextureTest, UploadRowsChecksItsRange) {
+    HeadlessDriver driver;
+    auto texture = Texture::createFromPixels(nullptr, 4, 4);
+    std::vector<uint8_t> full = randomPixels(driver.random(), 4, 4, true);
+    EXPECT_FALSE(texture->uploadRows(full.data(), -1, 2));
+    EXPECT_FALSE(texture->uploadRows(full.data(), 3, 2));
+    EXPECT_FALSE(texture->uploadRows(nullptr, 0, 1));
+    EXPECT_TRUE(texture->uploadRows(full.data(), 1, 2));
+    std::vector<uint8_t> content = contentOf(*texture);
+    EXPECT_EQ(content[0], 0);                 // row 0 untouched
+    EXPECT_EQ(content[16 + 5], full[16 + 5]); // row 1 taken
+    EXPECT_EQ(content[3 * 16 + 3], 0);        // row 3 untouched
+    EXPECT_TRUE(texture->upload(full.data()));
+    EXPECT_EQ(contentOf(*texture), full);
+}
+
+TEST_F(RenderTest, UploadedPixelsShowInTheNextFrame) {
+    auto texture = solidTexture(10, 10, kRed);
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    draw();
+    EXPECT_TRUE(near(at(100, 100), kRed));
+
+    std::vector<uint8_t> green = contentOf(*solidTexture(10, 10, kGreen));
+    ASSERT_TRUE(texture->uploadRows(green.data(), 0, 5)); // the top half of the picture
+    draw();
+    EXPECT_TRUE(near(at(100, 102), kGreen));
+    EXPECT_TRUE(near(at(100, 97), kRed));
+}
+
+TEST_F(RenderTest, MissingPictureShowsPlaceholderAndLogsOncePerName) {
+    LogCapture log;
+    auto first = Sprite::create("Nowhere.png");
+    auto second = Sprite::create("Nowhere.png");
+    auto absolute = Sprite::create(driver.dataDir() + "/gone.png");
+    Sprite::create(driver.dataDir() + "/gone.png");
+    EXPECT_EQ(log.count("Nowhere.png"), 1);
+    EXPECT_EQ(log.count("gone.png"), 1);
+    for (const auto& sprite : {first, second, absolute}) {
+        ASSERT_NE(sprite->getTexture(), nullptr);
+        EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
+        EXPECT_EQ(sprite->getContentSize(), Size(Texture::kPlaceholderSize, Texture::kPlaceholderSize));
+    }
+    EXPECT_EQ(first->getFileName(), "Nowhere.png");
+    first->setPosition(200, 200);
+    scene->addChild(first);
+    draw();
+    EXPECT_TRUE(near(at(200 - 28, 200 + 28), {255, 0, 255, 255})); // a magenta square of the checkers
+}
+
+TEST_F(RenderTest, UnreadablePictureIsAPlaceholderToo) {
+    LogCapture log;
+    std::string path = driver.dataDir() + "/broken.png";
+    std::ofstream(path) << "\x89PNG\r\n not really";
+    auto sprite = Sprite::create(path);
+    EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
+    EXPECT_EQ(log.count("broken.png"), 1);
+}
+
+TEST_F(RenderTest, PngSavedAndLoadedAgainHasTheSamePixels) {
+    for (bool opaque : {true, false}) {
+        std::vector<uint8_t> pixels = randomPixels(driver.random(), 37, 21, opaque);
+        std::string path = driver.dataDir() + "/round.png";
+        ASSERT_TRUE(savePng(path, pixels.data(), 37, 21));
+        auto loaded = Texture::createFromFile(path);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->getContentSize(), Size(37, 21));
+        EXPECT_EQ(contentOf(*loaded), pixels) << "opaque " << opaque;
+    }
+}
+
+TEST_F(RenderTest, SavePngReportsFailureAndLeavesNoTemporaryFile) {
+    std::vector<uint8_t> pixels(16, 255);
+    EXPECT_FALSE(savePng(driver.dataDir() + "/no/such/folder/x.png", pixels.data(), 2, 2));
+    EXPECT_FALSE(savePng(driver.dataDir() + "/x.png", nullptr, 2, 2));
+    EXPECT_FALSE(savePng(driver.dataDir() + "/x.png", pixels.data(), 0, 2));
+    EXPECT_FALSE(std::ifstream(driver.dataDir() + "/x.png.partial").good());
+}
+
+TEST_F(RenderTest, AbsolutePathIsReadAfreshAfterTheFileChanged) {
+    std::string path = driver.dataDir() + "/Phase8_Candy.png";
+    std::vector<uint8_t> red = contentOf(*solidTexture(8, 8, kRed));
+    std::vector<uint8_t> blue = contentOf(*solidTexture(6, 4, kBlue));
+    ASSERT_TRUE(savePng(path, red.data(), 8, 8));
+    auto before = Sprite::create(path);
+    ASSERT_TRUE(savePng(path, blue.data(), 6, 4));
+    auto after = Sprite::create(path);
+    EXPECT_EQ(contentOf(*before->getTexture()), red);
+    EXPECT_EQ(contentOf(*after->getTexture()), blue);
+    EXPECT_EQ(after->getContentSize(), Size(6, 4));
+}
+
+TEST(TextureCacheTest, BareNamesAreLoadedOnceFromThePack) {
+    std::string pack = (std::filesystem::temp_directory_path() / "lv-pack-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pack.data()), nullptr);
+    std::filesystem::create_directories(pack + "/images");
+    {
+        HeadlessDriver writer; // savePng needs no engine, but the pixels come from a texture
+        std::vector<uint8_t> red = contentOf(*solidTexture(4, 4, kRed));
+        ASSERT_TRUE(savePng(pack + "/images/Dot.png", red.data(), 4, 4));
+    }
+    HeadlessOptions options;
+    options.assetDir = pack;
+    {
+        HeadlessDriver driver(options);
+        auto a = Sprite::create("Dot.png"), b = Sprite::create("Dot.png");
+        EXPECT_FALSE(a->getTexture()->isPlaceholder());
+        EXPECT_EQ(a->getTexture(), b->getTexture());
+        EXPECT_EQ(Graphics::get().textures().size(), 1u);
+    }
+    std::filesystem::remove_all(pack);
+}
+
+TEST_F(RenderTest, RenderTextureReadsBackWhatWasDrawnTopRowFirst) {
+    auto target = RenderTexture::create(32, 16);
+    target->clear({0, 0, 1, 1});
+    auto top = solidSprite(32, 4, kRed);
+    top->setAnchorPoint({0, 0});
+    top->setPosition(0, 12);
+    target->begin();
+    target->visit(*top);
+    target->end();
+    std::vector<uint8_t> pixels = target->readPixels();
+    ASSERT_EQ(pixels.size(), 32u * 16 * 4);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &pixels[static_cast<size_t>(y * 32 + x) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(near(pixel(0, 0), kRed));
+    EXPECT_TRUE(near(pixel(31, 3), kRed));
+    EXPECT_TRUE(near(pixel(0, 4), kBlue));
+    EXPECT_TRUE(near(pixel(31, 15), kBlue));
+
+    // Its texture shows the same content on screen.
+    auto shown = Sprite::createWithTexture(target->toTexture());
+    shown->setAnchorPoint({0, 0});
+    shown->setPosition(100, 100);
+    scene->addChild(shown);
+    draw();
+    EXPECT_TRUE(near(at(101, 114), kRed));
+    EXPECT_TRUE(near(at(101, 101), kBlue));
+}
+
+TEST_F(RenderTest, RenderTextureSavesIntoTheWritableFolderOnly) {
+    LogCapture log;
+    auto target = RenderTexture::create(8, 8);
+    target->clear({0, 1, 0, 1});
+    std::string path = target->saveToFile("Phase8_Candy.png");
+    EXPECT_EQ(path, driver.dataDir() + "/Phase8_Candy.png");
+    auto loaded = Texture::createFromFile(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(contentOf(*loaded), target->readPixels());
+
+    EXPECT_EQ(target->saveToFile("../escape.png"), "");
+    EXPECT_EQ(target->saveToFile("/tmp/escape.png"), "");
+    EXPECT_EQ(log.count("not a plain file name"), 2);
+}
+
+TEST_F(RenderTest, CapturedFrameIsAPngOfTheScreen) {
+    auto sprite = solidSprite(100, 100, kGreen);
+    sprite->setPosition(384, 512);
+    scene->addChild(sprite);
+    std::string path = driver.dataDir() + "/shots/frame.png";
+    ASSERT_TRUE(driver.captureFrame(path));
+    auto loaded = Texture::createFromFile(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getContentSize(), Size(768, 1024));
+    EXPECT_EQ(contentOf(*loaded), driver.readFrame());
+}
+
+} // namespace
+} // namespace eng::test
