@@ -46,6 +46,13 @@ void Engine::setAudio(std::unique_ptr<Audio> audio) {
         audio_ = std::move(audio);
 }
 
+void Engine::wrapAudio(const std::function<std::unique_ptr<Audio>(std::unique_ptr<Audio>)>& wrap) {
+    if (auto wrapped = wrap(std::move(audio_)))
+        audio_ = std::move(wrapped);
+    else
+        audio_ = std::make_unique<RecordingAudio>();
+}
+
 bool Engine::openUrl(const std::string& url) {
     if (!urlOpener_) {
         log::info("Engine", "no browser to open ", url);

@@ -45,6 +45,8 @@ class Engine {
     const std::string& dataDir() const { return dataDir_; }
     // Replaces the sound engine (the desktop puts in the real one once the device is open).
     void setAudio(std::unique_ptr<Audio> audio);
+    // Puts a layer around the sound engine (the trace): `wrap` gets the current one and returns the new.
+    void wrapAudio(const std::function<std::unique_ptr<Audio>(std::unique_ptr<Audio>)>& wrap);
 
     // Opens a web address in the system browser; replaced by a recorder in tests.
     using UrlOpener = std::function<bool(const std::string& url)>;

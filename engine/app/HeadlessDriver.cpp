@@ -92,13 +92,13 @@ Vec2 HeadlessDriver::toView(Vec2 design) const {
 }
 
 void HeadlessDriver::touchDown(Vec2 point, int id) {
-    director().touchBegan(id, toView(point));
+    director().deliver({InputEvent::Kind::TouchDown, 0, id, point, KeyCode::Unknown});
 }
 void HeadlessDriver::touchMove(Vec2 point, int id) {
-    director().touchMoved(id, toView(point));
+    director().deliver({InputEvent::Kind::TouchMove, 0, id, point, KeyCode::Unknown});
 }
 void HeadlessDriver::touchUp(Vec2 point, int id) {
-    director().touchEnded(id, toView(point));
+    director().deliver({InputEvent::Kind::TouchUp, 0, id, point, KeyCode::Unknown});
 }
 
 void HeadlessDriver::tap(Vec2 point) {
@@ -144,11 +144,13 @@ void HeadlessDriver::pressBack() {
 }
 
 void HeadlessDriver::enterBackground() {
+    director().deliver({InputEvent::Kind::Background, 0, 0, {}, KeyCode::Unknown}); // for the journal
     if (app_)
         app_->applicationDidEnterBackground();
 }
 
 void HeadlessDriver::enterForeground() {
+    director().deliver({InputEvent::Kind::Foreground, 0, 0, {}, KeyCode::Unknown});
     if (app_)
         app_->applicationWillEnterForeground();
 }

@@ -104,10 +104,13 @@ bool parseTouch(Words& w, Kind kind, uint64_t frame, std::vector<InputEvent>& ou
     return true;
 }
 
-bool parseGesture(Words& w, const std::string& verb, uint64_t frame, std::vector<InputEvent>& out, std::string& why) {
+bool parseGesture(Words& w, const std::string& verb, uint64_t frame, std::vector<InputEvent>& out,
+                  std::string& why) {
     if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
-        Kind kind = verb == "down" ? Kind::TouchDown : verb == "move" ? Kind::TouchMove : verb == "up" ? Kind::TouchUp
-                                                                                                       : Kind::TouchCancel;
+        Kind kind = verb == "down"   ? Kind::TouchDown
+                    : verb == "move" ? Kind::TouchMove
+                    : verb == "up"   ? Kind::TouchUp
+                                     : Kind::TouchCancel;
         return parseTouch(w, kind, frame, out, why);
     }
     if (verb == "tap") {
@@ -155,7 +158,8 @@ bool parseGesture(Words& w, const std::string& verb, uint64_t frame, std::vector
         return true;
     }
     if (verb == "background" || verb == "foreground") {
-        out.push_back({verb == "background" ? Kind::Background : Kind::Foreground, frame, 0, {}, KeyCode::Unknown});
+        out.push_back(
+            {verb == "background" ? Kind::Background : Kind::Foreground, frame, 0, {}, KeyCode::Unknown});
         return true;
     }
     why = "unknown event '" + verb + "'";
@@ -282,17 +286,19 @@ std::string JournalWriter::formatLine(const InputEvent& e) {
     case Kind::TouchMove:
     case Kind::TouchUp:
     case Kind::TouchCancel: {
-        const char* verb = e.kind == Kind::TouchDown ? "down" : e.kind == Kind::TouchMove ? "move"
-                                                            : e.kind == Kind::TouchUp     ? "up"
-                                                                                          : "cancel";
+        const char* verb = e.kind == Kind::TouchDown   ? "down"
+                           : e.kind == Kind::TouchMove ? "move"
+                           : e.kind == Kind::TouchUp   ? "up"
+                                                       : "cancel";
         // Nine significant digits bring a float back bit for bit.
-        std::snprintf(buffer, sizeof buffer, "frame %llu %s %d %.9g %.9g", frame, verb, e.id, e.point.x, e.point.y);
+        std::snprintf(buffer, sizeof buffer, "frame %llu %s %d %.9g %.9g", frame, verb, e.id, e.point.x,
+                      e.point.y);
         break;
     }
     case Kind::KeyDown:
     case Kind::KeyUp:
-        std::snprintf(buffer, sizeof buffer, "frame %llu %s %s", frame, e.kind == Kind::KeyDown ? "keydown" : "keyup",
-                      keyName(e.key));
+        std::snprintf(buffer, sizeof buffer, "frame %llu %s %s", frame,
+                      e.kind == Kind::KeyDown ? "keydown" : "keyup", keyName(e.key));
         break;
     case Kind::Background:
     case Kind::Foreground:

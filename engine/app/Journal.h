@@ -62,7 +62,8 @@ class JournalPlayer {
     explicit JournalPlayer(Journal journal) : journal_(std::move(journal)) {}
     // Delivers every event due on the Director's current frame (call before each tick). Background and
     // foreground go to `onLifeCycle` (true: background).
-    template <typename Deliver, typename LifeCycle> void deliverDue(uint64_t frame, Deliver deliver, LifeCycle onLifeCycle) {
+    template <typename Deliver, typename LifeCycle>
+    void deliverDue(uint64_t frame, Deliver deliver, LifeCycle onLifeCycle) {
         while (next_ < journal_.events.size() && journal_.events[next_].frame <= frame) {
             const InputEvent& e = journal_.events[next_++];
             if (e.kind == InputEvent::Kind::Background || e.kind == InputEvent::Kind::Foreground)

@@ -52,7 +52,8 @@ std::string sceneName(const Scene* scene);
 // An Audio that writes every call to a trace, then hands it on.
 class TracingAudio final : public Audio {
   public:
-    TracingAudio(std::unique_ptr<Audio> inner, TraceWriter& trace) : inner_(std::move(inner)), trace_(trace) {}
+    TracingAudio(std::unique_ptr<Audio> inner, TraceWriter& trace)
+        : inner_(std::move(inner)), trace_(trace) {}
 
     int playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(int id) override;

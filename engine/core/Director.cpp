@@ -49,6 +49,8 @@ void Director::runWithScene(const Ptr<Scene>& scene) {
     }
     running_ = scene;
     running_->onEnter();
+    if (sceneObserver_)
+        sceneObserver_(running_.get());
 }
 
 void Director::replaceScene(const Ptr<Scene>& scene) {
@@ -119,6 +121,8 @@ void Director::performPendingSwitch() {
     }
     running_ = incoming;
     running_->onEnter();
+    if (sceneObserver_)
+        sceneObserver_(running_.get());
     if (request.kind != TransitionKind::None && request.duration > 0) {
         transition_.kind = request.kind;
         transition_.duration = request.duration;

@@ -51,6 +51,8 @@ class Director {
     bool isInTransition() const { return transition_.kind != TransitionKind::None; }
     using SceneSwitchHook = std::function<void(Scene* outgoing, Scene* incoming)>;
     void setSceneSwitchHook(SceneSwitchHook hook) { switchHook_ = std::move(hook); }
+    // Told of every scene that starts running (the first one too), after it has entered the stage.
+    void setSceneObserver(std::function<void(Scene* started)> observer) { sceneObserver_ = std::move(observer); }
     // Ends the running scene and any transition (at shut-down).
     void end();
 
@@ -127,6 +129,7 @@ class Director {
     bool pendingPop_ = false;
     TransitionState transition_;
     SceneSwitchHook switchHook_;
+    std::function<void(Scene*)> sceneObserver_;
 
     bool paused_ = false;
     double interval_ = 1.0 / 60.0;

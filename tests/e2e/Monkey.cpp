@@ -41,9 +41,12 @@ std::string brokenInvariant() {
         const char* name;
         int value, low, high;
     };
-    for (Counter c : {Counter{"Phs1_Which_Item", Phs1_Which_Item, 0, 3}, Counter{"Phs3_View_Counter", Phs3_View_Counter, 0, 3},
-                      Counter{"Phs4_View_Counter", Phs4_View_Counter, 0, 3}, Counter{"Phs2_View_Counter", Phs2_View_Counter, 0, 3},
-                      Counter{"Phs7_View_Counter", Phs7_View_Counter, 1, 4}, Counter{"Phs8_View_Counter", Phs8_View_Counter, 1, 7},
+    for (Counter c : {Counter{"Phs1_Which_Item", Phs1_Which_Item, 0, 3},
+                      Counter{"Phs3_View_Counter", Phs3_View_Counter, 0, 3},
+                      Counter{"Phs4_View_Counter", Phs4_View_Counter, 0, 3},
+                      Counter{"Phs2_View_Counter", Phs2_View_Counter, 0, 3},
+                      Counter{"Phs7_View_Counter", Phs7_View_Counter, 1, 4},
+                      Counter{"Phs8_View_Counter", Phs8_View_Counter, 1, 7},
                       Counter{"Phs8_Which_Fruit_Flavor", Phs8_Which_Fruit_Flavor, 1, 6}}) {
         if (c.value < c.low || c.value > c.high)
             why << c.name << " is " << c.value << "; ";
@@ -79,7 +82,8 @@ Vec2 somewhereToTouch(eng::HeadlessDriver& driver, eng::Random& dice) {
 // One gesture at a time: a tap, a drag, a long press, the back key or a trip to the background.
 class Hand {
   public:
-    Hand(eng::HeadlessDriver& driver, uint64_t seed) : driver_(driver), dice_(seed * 0x9E3779B97F4A7C15ull + 7) {}
+    Hand(eng::HeadlessDriver& driver, uint64_t seed)
+        : driver_(driver), dice_(seed * 0x9E3779B97F4A7C15ull + 7) {}
 
     void act() {
         if (framesLeft_ > 0) {
@@ -158,10 +162,7 @@ Result play(const Options& options) {
     int silentFrames = 0, longestSilentFrames = 0;
     const int frames = eng::HeadlessDriver::framesFor(options.seconds);
     for (int f = 0; f < frames; ++f) {
-        bool away = driver.director().isPaused();
         hand.act();
-        if (away && !driver.director().isPaused() && journal.isOpen())
-            journal.write({eng::InputEvent::Kind::Foreground, driver.director().getFrameCount(), 0, {}, eng::KeyCode::Unknown});
         driver.step();
         scenes.insert(eng::sceneName(driver.runningScene()));
         silentFrames = driver.director().isEventDeliveryEnabled() ? 0 : silentFrames + 1;
@@ -172,7 +173,8 @@ Result play(const Options& options) {
                      eng::sceneName(driver.runningScene());
         if (!broken.empty()) {
             std::ostringstream at;
-            at << "at " << driver.time() << " s in " << eng::sceneName(driver.runningScene()) << ": " << broken;
+            at << "at " << driver.time() << " s in " << eng::sceneName(driver.runningScene()) << ": "
+               << broken;
             result.ok = false;
             result.failure = at.str();
             break;

@@ -37,16 +37,16 @@ TEST(JournalTest, WrittenEventsReadBackBitForBit) {
 TEST(JournalTest, HandWrittenGesturesBecomePlainEvents) {
     Journal journal;
     std::string error;
-    ASSERT_TRUE(Journal::parse("# a child at play\nat 1 tap 100 200\nat 2 drag 0 0 60 0 0.1\nframe 300 back\n", journal,
-                               error))
+    ASSERT_TRUE(Journal::parse(
+        "# a child at play\nat 1 tap 100 200\nat 2 drag 0 0 60 0 0.1\nframe 300 back\n", journal, error))
         << error;
     ASSERT_EQ(journal.events.size(), 2u + 8u + 2u);
     EXPECT_EQ(journal.events[0].frame, 60u);
     EXPECT_EQ(journal.events[1].kind, Kind::TouchUp);
     EXPECT_EQ(journal.events[1].frame, 61u);
-    EXPECT_EQ(journal.events[2].frame, 120u);                  // drag pressed
-    EXPECT_EQ(journal.events[8].point, Vec2(60, 0));           // last move at the end point
-    EXPECT_EQ(journal.events[9].kind, Kind::TouchUp);          // released after 6 frames
+    EXPECT_EQ(journal.events[2].frame, 120u);         // drag pressed
+    EXPECT_EQ(journal.events[8].point, Vec2(60, 0));  // last move at the end point
+    EXPECT_EQ(journal.events[9].kind, Kind::TouchUp); // released after 6 frames
     EXPECT_EQ(journal.events[9].frame, 126u);
     EXPECT_EQ(journal.events[11].key, KeyCode::Back);
 }
@@ -56,16 +56,17 @@ TEST(JournalTest, ABadLineIsNamedWithItsReason) {
         const char* text;
         const char* expected;
     };
-    for (Case c : {Case{"frame 10 tap 1\n", "line 1: tap needs a point"},
-                   Case{"seed 1\nframe x down 0 1 1\n", "line 2: frame must be a whole number"},
-                   Case{"frame 10 down 0 1 1\nframe 5 up 0 1 1\n", "line 2: events must come in order of frames"},
-                   Case{"frame 1 jump 0 0\n", "line 1: unknown event 'jump'"},
-                   Case{"frame 1 down 12 0 0\n", "line 1: expected a finger (0-9) and a point"},
-                   Case{"frame 1 down 0 nan 0\n", "line 1: expected a finger (0-9) and a point"},
-                   Case{"frame 1 key nope\n", "line 1: unknown key"},
-                   Case{"hello\n", "line 1: a line starts with 'frame', 'at' or 'seed'"},
-                   Case{"frame 1 back now\n", "line 1: unexpected words at the end"},
-                   Case{"lollyvale-journal 2\n", "line 1: unknown journal version"}}) {
+    for (Case c :
+         {Case{"frame 10 tap 1\n", "line 1: tap needs a point"},
+          Case{"seed 1\nframe x down 0 1 1\n", "line 2: frame must be a whole number"},
+          Case{"frame 10 down 0 1 1\nframe 5 up 0 1 1\n", "line 2: events must come in order of frames"},
+          Case{"frame 1 jump 0 0\n", "line 1: unknown event 'jump'"},
+          Case{"frame 1 down 12 0 0\n", "line 1: expected a finger (0-9) and a point"},
+          Case{"frame 1 down 0 nan 0\n", "line 1: expected a finger (0-9) and a point"},
+          Case{"frame 1 key nope\n", "line 1: unknown key"},
+          Case{"hello\n", "line 1: a line starts with 'frame', 'at' or 'seed'"},
+          Case{"frame 1 back now\n", "line 1: unexpected words at the end"},
+          Case{"lollyvale-journal 2\n", "line 1: unknown journal version"}}) {
         Journal journal;
         std::string error;
         EXPECT_FALSE(Journal::parse(c.text, journal, error)) << c.text;

@@ -1,0 +1,226 @@
+#include "game/app/Program.h"
+
+#include "engine/app/HeadlessDriver.h"
+#include "engine/app/Journal.h"
+#include "engine/app/Trace.h"
+#include "engine/core/Log.h"
+#include "game/BuildSettings.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameState.h"
+#include "game/app/ProgramOptions.h"
+#include "game/app/Scenes.h"
+#include "game/platform/TracingHostBridge.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace game {
+
+namespace {
+
+constexpr const char* kTag = "lollyvale";
+namespace fs = std::filesystem;
+
+bool isPack(const fs::path& folder) {
+    std::error_code ignored;
+    return fs::is_directory(folder / "images", ignored);
+}
+
+// The asset pack: the option, then $LOLLYVALE_ASSETS, then beside the program, then where it is
+// installed, then where it was built.
+std::string findAssets(const ProgramOptions& o) {
+    if (!o.assetDir.empty())
+        return o.assetDir;
+    if (const char* env = std::getenv("LOLLYVALE_ASSETS"); env && *env)
+        return env;
+    std::error_code ignored;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ignored).parent_path();
+    for (const fs::path& candidate : {exe / "assets", exe / ".." / "share" / "lollyvale" / "assets",
+                                      fs::path(LV_INSTALLED_ASSET_DIR), fs::path(LV_BUILT_ASSET_DIR)}) {
+        if (isPack(candidate))
+            return candidate.lexically_normal().string();
+    }
+    return (exe / "assets").string();
+}
+
+std::string findDataDir(const ProgramOptions& o) {
+    return o.dataDir.empty() ? eng::SettingsStore::defaultFolder("lollyvale") : o.dataDir;
+}
+
+uint64_t chooseSeed(const ProgramOptions& o, const eng::Journal* replay) {
+    if (replay)
+        return replay->seed;
+    return o.hasSeed ? o.seed : eng::Random::seedFromOs() & ((1ull << 53) - 1);
+}
+
+// What a run writes besides the game itself: the trace and the journal.
+class RunRecorder {
+  public:
+    bool open(const ProgramOptions& o, eng::Engine& engine, uint64_t seed) {
+        eng::Director& director = engine.director();
+        if (!o.tracePath.empty()) {
+            if (!trace_.open(o.tracePath)) {
+                std::fprintf(stderr, "lollyvale: cannot write the trace %s\n", o.tracePath.c_str());
+                return false;
+            }
+            trace_.setClock([&director] { return director.getTime(); });
+            engine.wrapAudio([this](std::unique_ptr<eng::Audio> inner) {
+                return std::make_unique<eng::TracingAudio>(std::move(inner), trace_);
+            });
+            engine.random().setObserver(
+                [this](uint32_t value) { trace_.line("random " + std::to_string(value)); });
+            hostBridge_ = std::make_unique<TracingHostBridge>(activeHostBridge(), trace_);
+            scopedBridge_ = std::make_unique<ScopedHostBridge>(*hostBridge_);
+        }
+        if (!o.recordPath.empty()) {
+            if (!journal_.open(o.recordPath, seed)) {
+                std::fprintf(stderr, "lollyvale: cannot write the journal %s\n", o.recordPath.c_str());
+                return false;
+            }
+            director.setInputObserver([this](const eng::InputEvent& e) { journal_.write(e); });
+        }
+        director.setSceneObserver([this](eng::Scene* scene) {
+            std::string name = eng::sceneName(scene);
+            eng::log::info(kTag, "scene ", name);
+            trace_.line("scene " + name);
+        });
+        return true;
+    }
+
+  private:
+    eng::TraceWriter trace_;
+    eng::JournalWriter journal_;
+    std::unique_ptr<TracingHostBridge> hostBridge_;
+    std::unique_ptr<ScopedHostBridge> scopedBridge_;
+};
+
+bool loadReplay(const ProgramOptions& o, std::unique_ptr<eng::Journal>& out) {
+    if (o.replayPath.empty())
+        return true;
+    auto journal = std::make_unique<eng::Journal>();
+    std::string error;
+    if (!eng::Journal::load(o.replayPath, *journal, error)) {
+        std::fprintf(stderr, "lollyvale: cannot replay %s: %s\n", o.replayPath.c_str(), error.c_str());
+        return false;
+    }
+    out = std::move(journal);
+    return true;
+}
+
+int runHeadless(const ProgramOptions& o) {
+    std::unique_ptr<eng::Journal> replay;
+    if (!loadReplay(o, replay))
+        return 2;
+    uint64_t seed = chooseSeed(o, replay.get());
+    eng::HeadlessOptions headless;
+    headless.assetDir = findAssets(o);
+    headless.dataDir = findDataDir(o);
+    headless.seed = seed;
+    eng::HeadlessDriver driver(headless);
+    RunRecorder recorder;
+    if (!recorder.open(o, driver.engine(), seed))
+        return 2;
+    eng::log::info(kTag, "headless run, seed ", seed, ", assets ", headless.assetDir);
+
+    AppDelegate app([] { return scenes::splash(); });
+    driver.launch(app);
+    std::unique_ptr<eng::JournalPlayer> player;
+    if (replay)
+        player = std::make_unique<eng::JournalPlayer>(*replay);
+
+    double seconds = o.seconds > 0 ? o.seconds : player ? (player->lastFrame() + 60) / 60.0 : 60.0;
+    int frames = eng::HeadlessDriver::framesFor(seconds);
+    int shotEvery =
+        o.screenshotDir.empty() ? 0 : std::max(1, eng::HeadlessDriver::framesFor(o.screenshotEvery));
+    if (shotEvery) {
+        std::error_code ignored;
+        fs::create_directories(o.screenshotDir, ignored);
+    }
+    auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f) {
+        if (player) {
+            player->deliverDue(
+                driver.director().getFrameCount(),
+                [&](const eng::InputEvent& e) { driver.director().deliver(e); },
+                [&](bool background) { background ? driver.enterBackground() : driver.enterForeground(); });
+        }
+        driver.step();
+        if (shotEvery && (f + 1) % shotEvery == 0) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/frame-%06d.png", f + 1);
+            if (!driver.captureFrame(o.screenshotDir + name))
+                eng::log::warn(kTag, "could not write ", o.screenshotDir, name);
+        }
+        if (o.realtime)
+            std::this_thread::sleep_until(
+                start + std::chrono::microseconds(static_cast<int64_t>((f + 1) * 1e6 / 60)));
+    }
+    eng::log::info(kTag, "played ", driver.time(), " s");
+    return 0;
+}
+
+// A second copy started while one runs (a child clicking the icon twice) says so and stops.
+class SingleInstance {
+  public:
+    bool acquire(const std::string& folder) {
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        fd_ = ::open((folder + "/lollyvale.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            return true; // no writable folder: nothing to guard with; the game goes on
+        return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~SingleInstance() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+int runWindow(const ProgramOptions& o);
+
+} // namespace
+
+int runProgram(int argc, const char* const* argv) {
+    ProgramOptions options;
+    std::string error;
+    if (!parseProgramOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "lollyvale: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(programUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("lollyvale %s\n", build::kVersion);
+        return 0;
+    }
+    resetGameStateToProcessStart();
+    if (options.headless)
+        return runHeadless(options);
+    SingleInstance instance;
+    if (!instance.acquire(findDataDir(options))) {
+        std::fprintf(stderr, "lollyvale: the game is already running\n");
+        return 1;
+    }
+    return runWindow(options);
+}
+
+namespace {
+int runWindow(const ProgramOptions&) {
+    std::fprintf(stderr, "lollyvale: this build has no window; run it with --headless\n");
+    return 1;
+}
+} // namespace
+
+} // namespace game

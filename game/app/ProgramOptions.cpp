@@ -1,0 +1,161 @@
+#include "game/app/ProgramOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+bool readNumber(const std::string& text, double low, double high, double& out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || !end || *end != '\0' || !std::isfinite(value) || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool readSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    double w, h;
+    if (x == std::string::npos || !readNumber(text.substr(0, x), 100, 16384, w) ||
+        !readNumber(text.substr(x + 1), 100, 16384, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+} // namespace
+
+std::string programUsage() {
+    return "Usage: lollyvale [options]\n"
+           "A game for small children in a land of sweets.\n"
+           "\n"
+           "  --help                 show this text\n"
+           "  --version              show the version\n"
+           "  --fullscreen           start in full screen (F11 switches)\n"
+           "  --window WxH           window size in pixels, e.g. 600x800\n"
+           "  --kiosk                full screen with no quit key, for classrooms\n"
+           "  --mute                 no sound\n"
+           "  --software-renderer    draw without the graphics card (old machines)\n"
+           "  --letterbox            keep the picture's shape instead of filling the window\n"
+           "  --seed N               start the random numbers from N\n"
+           "  --assets DIR           the art and sound pack\n"
+           "  --data-dir DIR         where settings and the candy picture are kept\n"
+           "                         (default: $XDG_DATA_HOME/lollyvale or ~/.local/share/lollyvale)\n"
+           "  --headless             run without a window\n"
+           "  --seconds S            headless: play S seconds of game time\n"
+           "  --screenshots DIR EVERY  headless: write a PNG frame into DIR every EVERY seconds\n"
+           "  --realtime             headless: pace the run to the wall clock\n"
+           "  --autoplay             the game plays itself with taps and drags\n"
+           "  --record FILE          write a journal of all input to FILE\n"
+           "  --replay FILE          play a journal back, frame for frame\n"
+           "  --trace FILE           write a time-stamped trace of scenes, sounds, host calls and random "
+           "numbers\n";
+}
+
+bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
+    ProgramOptions o;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto value = [&](size_t& i, std::string& into) {
+        if (i + 1 >= args.size()) {
+            error = args[i] + " needs a value";
+            return false;
+        }
+        into = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        double number = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--kiosk") {
+            o.kiosk = o.fullscreen = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--software-renderer") {
+            o.softwareRenderer = true;
+        } else if (a == "--letterbox") {
+            o.letterbox = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--window") {
+            if (!value(i, v))
+                return false;
+            if (!readSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window wants a size like 600x800, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(i, v))
+                return false;
+            if (!readNumber(v, 0, 9007199254740991.0, number) || std::floor(number) != number) {
+                error = "--seed wants a whole number, not '" + v + "'";
+                return false;
+            }
+            o.hasSeed = true;
+            o.seed = static_cast<uint64_t>(number);
+        } else if (a == "--seconds") {
+            if (!value(i, v))
+                return false;
+            if (!readNumber(v, 0, 1e7, o.seconds)) {
+                error = "--seconds wants a number of seconds, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--screenshots") {
+            if (!value(i, o.screenshotDir) || !value(i, v))
+                return false;
+            if (!readNumber(v, 1.0 / 60, 1e6, o.screenshotEvery)) {
+                error = "--screenshots wants a folder and a number of seconds, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--assets") {
+            if (!value(i, o.assetDir))
+                return false;
+        } else if (a == "--data-dir") {
+            if (!value(i, o.dataDir))
+                return false;
+        } else if (a == "--record") {
+            if (!value(i, o.recordPath))
+                return false;
+        } else if (a == "--replay") {
+            if (!value(i, o.replayPath))
+                return false;
+        } else if (a == "--trace") {
+            if (!value(i, o.tracePath))
+                return false;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    if (!o.recordPath.empty() && !o.replayPath.empty()) {
+        error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (!o.screenshotDir.empty() && !o.headless) {
+        error = "--screenshots works with --headless";
+        return false;
+    }
+    out = o;
+    return true;
+}
+
+} // namespace game

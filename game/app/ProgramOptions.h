@@ -1,0 +1,36 @@
+#pragma once
+// ProgramOptions: the command line of the lollyvale program.
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+struct ProgramOptions {
+    bool help = false;
+    bool version = false;
+    bool fullscreen = false;
+    int windowWidth = 0, windowHeight = 0; // 0: fit the display
+    bool mute = false;
+    bool hasSeed = false;
+    uint64_t seed = 0;
+    std::string assetDir;
+    std::string dataDir;
+    bool kiosk = false; // full screen, no quit key
+    bool softwareRenderer = false;
+    bool letterbox = false;
+    bool headless = false;
+    double seconds = 0; // headless: how long to run (0: until the replay ends, or 60 s)
+    std::string screenshotDir;
+    double screenshotEvery = 0;
+    bool realtime = false;
+    bool autoplay = false;
+    std::string recordPath;
+    std::string replayPath;
+    std::string tracePath;
+};
+
+// Reads the arguments; false with a message naming the bad argument.
+bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error);
+std::string programUsage();
+
+} // namespace game
