@@ -8,6 +8,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
 #include "game/app/ProgramOptions.h"
+#include "game/app/RandomPlayer.h"
 #include "game/app/Scenes.h"
 #include "game/platform/TracingHostBridge.h"
 
@@ -134,6 +135,9 @@ int runHeadless(const ProgramOptions& o) {
     std::unique_ptr<eng::JournalPlayer> player;
     if (replay)
         player = std::make_unique<eng::JournalPlayer>(*replay);
+    std::unique_ptr<RandomPlayer> monkey;
+    if (o.hasMonkey)
+        monkey = std::make_unique<RandomPlayer>(driver, o.monkeySeed);
 
     double seconds = o.seconds > 0 ? o.seconds : player ? (player->lastFrame() + 60) / 60.0 : 60.0;
     int frames = eng::HeadlessDriver::framesFor(seconds);
@@ -151,6 +155,8 @@ int runHeadless(const ProgramOptions& o) {
                 [&](const eng::InputEvent& e) { driver.director().deliver(e); },
                 [&](bool background) { background ? driver.enterBackground() : driver.enterForeground(); });
         }
+        if (monkey)
+            monkey->act();
         driver.step();
         if (shotEvery && (f + 1) % shotEvery == 0) {
             char name[64];

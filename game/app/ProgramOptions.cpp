@@ -55,6 +55,8 @@ std::string programUsage() {
            "  --screenshots DIR EVERY  headless: write a PNG frame into DIR every EVERY seconds\n"
            "  --realtime             headless: pace the run to the wall clock\n"
            "  --autoplay             the game plays itself with taps and drags\n"
+           "  --monkey SEED          headless: a random player, the same one as the monkey test's seed SEED\n"
+           "                         (with --seed SEED and --record FILE, a failing seed becomes a journal)\n"
            "  --record FILE          write a journal of all input to FILE\n"
            "  --replay FILE          play a journal back, frame for frame\n"
            "  --trace FILE           write a time-stamped trace of scenes, sounds, host calls and random "
@@ -112,6 +114,15 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
             }
             o.hasSeed = true;
             o.seed = static_cast<uint64_t>(number);
+        } else if (a == "--monkey") {
+            if (!value(i, v))
+                return false;
+            if (!readNumber(v, 0, 9007199254740991.0, number) || std::floor(number) != number) {
+                error = "--monkey wants a whole number, not '" + v + "'";
+                return false;
+            }
+            o.hasMonkey = true;
+            o.monkeySeed = static_cast<uint64_t>(number);
         } else if (a == "--seconds") {
             if (!value(i, v))
                 return false;
@@ -148,6 +159,10 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
     }
     if (!o.recordPath.empty() && !o.replayPath.empty()) {
         error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (o.hasMonkey && !o.headless) {
+        error = "--monkey works with --headless";
         return false;
     }
     if (!o.screenshotDir.empty() && !o.headless) {

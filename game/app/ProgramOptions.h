@@ -24,6 +24,8 @@ struct ProgramOptions {
     double screenshotEvery = 0;
     bool realtime = false;
     bool autoplay = false;
+    bool hasMonkey = false;
+    uint64_t monkeySeed = 0; // headless: a random player with this seed
     std::string recordPath;
     std::string replayPath;
     std::string tracePath;

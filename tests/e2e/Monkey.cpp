@@ -5,8 +5,10 @@
 #include "engine/app/Trace.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
+#include "game/app/RandomPlayer.h"
 #include "game/app/Scenes.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -54,93 +56,6 @@ std::string brokenInvariant() {
     return why.str();
 }
 
-// A point worth touching: the centre of a random visible node, or anywhere on the screen.
-Vec2 somewhereToTouch(eng::HeadlessDriver& driver, eng::Random& dice) {
-    eng::Scene* scene = driver.runningScene();
-    if (scene && dice.next() % 2 == 0) {
-        std::vector<eng::Node*> nodes;
-        std::vector<eng::Node*> open{scene};
-        while (!open.empty()) {
-            eng::Node* n = open.back();
-            open.pop_back();
-            if (!n->isVisible())
-                continue;
-            if (n != scene)
-                nodes.push_back(n);
-            for (const auto& c : n->getChildren())
-                open.push_back(c.get());
-        }
-        if (!nodes.empty()) {
-            eng::Node* n = nodes[dice.next() % nodes.size()];
-            eng::Size s = n->getContentSize();
-            return n->convertToWorldSpace({s.width / 2, s.height / 2});
-        }
-    }
-    return {dice.range(0, 768), dice.range(0, 1024)};
-}
-
-// One gesture at a time: a tap, a drag, a long press, the back key or a trip to the background.
-class Hand {
-  public:
-    Hand(eng::HeadlessDriver& driver, uint64_t seed)
-        : driver_(driver), dice_(seed * 0x9E3779B97F4A7C15ull + 7) {}
-
-    void act() {
-        if (framesLeft_ > 0) {
-            continueGesture();
-            return;
-        }
-        if (dice_.next() % 20 != 0) // mostly the child waits and watches
-            return;
-        uint32_t pick = dice_.next() % 100;
-        if (pick < 55)
-            start(Gesture::Tap, 1 + dice_.next() % 8);
-        else if (pick < 80)
-            start(Gesture::Drag, 10 + dice_.next() % 50);
-        else if (pick < 88)
-            start(Gesture::LongPress, 60 + dice_.next() % 120);
-        else if (pick < 96)
-            driver_.pressBack();
-        else
-            start(Gesture::Away, 30 + dice_.next() % 240);
-    }
-
-  private:
-    enum class Gesture { Tap, Drag, LongPress, Away };
-
-    void start(Gesture g, uint32_t frames) {
-        gesture_ = g;
-        framesLeft_ = static_cast<int>(frames);
-        from_ = somewhereToTouch(driver_, dice_);
-        to_ = g == Gesture::Drag ? somewhereToTouch(driver_, dice_) : from_;
-        totalFrames_ = framesLeft_;
-        if (g == Gesture::Away)
-            driver_.enterBackground();
-        else
-            driver_.touchDown(from_);
-    }
-
-    void continueGesture() {
-        --framesLeft_;
-        if (gesture_ == Gesture::Drag) {
-            float t = 1.0f - static_cast<float>(framesLeft_) / static_cast<float>(totalFrames_);
-            driver_.touchMove(from_ + (to_ - from_) * t);
-        }
-        if (framesLeft_ > 0)
-            return;
-        if (gesture_ == Gesture::Away)
-            driver_.enterForeground();
-        else
-            driver_.touchUp(to_);
-    }
-
-    eng::HeadlessDriver& driver_;
-    eng::Random dice_;
-    Gesture gesture_ = Gesture::Tap;
-    int framesLeft_ = 0, totalFrames_ = 1;
-    Vec2 from_, to_;
-};
-
 } // namespace
 
 Result play(const Options& options) {
@@ -157,7 +72,7 @@ Result play(const Options& options) {
 
     game::AppDelegate app([] { return game::scenes::splash(); });
     driver.launch(app);
-    Hand hand(driver, options.seed);
+    game::RandomPlayer hand(driver, options.seed);
     std::set<std::string> scenes;
     int silentFrames = 0, longestSilentFrames = 0;
     const int frames = eng::HeadlessDriver::framesFor(options.seconds);

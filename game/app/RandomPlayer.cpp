@@ -1,0 +1,80 @@
+#include "game/app/RandomPlayer.h"
+
+#include <vector>
+
+namespace game {
+
+RandomPlayer::RandomPlayer(eng::HeadlessDriver& driver, uint64_t seed)
+    : driver_(driver), dice_(seed * 0x9E3779B97F4A7C15ull + 7) {}
+
+void RandomPlayer::act() {
+    if (framesLeft_ > 0) {
+        continueGesture();
+        return;
+    }
+    if (dice_.next() % 20 != 0) // mostly the child waits and watches
+        return;
+    uint32_t pick = dice_.next() % 100;
+    if (pick < 55)
+        start(Gesture::Tap, 1 + dice_.next() % 8);
+    else if (pick < 80)
+        start(Gesture::Drag, 10 + dice_.next() % 50);
+    else if (pick < 88)
+        start(Gesture::LongPress, 60 + dice_.next() % 120);
+    else if (pick < 96)
+        driver_.pressBack();
+    else
+        start(Gesture::Away, 30 + dice_.next() % 240);
+}
+
+void RandomPlayer::start(Gesture gesture, uint32_t frames) {
+    gesture_ = gesture;
+    framesLeft_ = static_cast<int>(frames);
+    totalFrames_ = framesLeft_;
+    from_ = somewhereToTouch();
+    to_ = gesture == Gesture::Drag ? somewhereToTouch() : from_;
+    if (gesture == Gesture::Away)
+        driver_.enterBackground();
+    else
+        driver_.touchDown(from_);
+}
+
+void RandomPlayer::continueGesture() {
+    --framesLeft_;
+    if (gesture_ == Gesture::Drag) {
+        float t = 1.0f - static_cast<float>(framesLeft_) / static_cast<float>(totalFrames_);
+        driver_.touchMove(from_ + (to_ - from_) * t);
+    }
+    if (framesLeft_ > 0)
+        return;
+    if (gesture_ == Gesture::Away)
+        driver_.enterForeground();
+    else
+        driver_.touchUp(to_);
+}
+
+eng::Vec2 RandomPlayer::somewhereToTouch() {
+    eng::Scene* scene = driver_.runningScene();
+    if (scene && dice_.next() % 2 == 0) {
+        std::vector<eng::Node*> nodes;
+        std::vector<eng::Node*> open{scene};
+        while (!open.empty()) {
+            eng::Node* n = open.back();
+            open.pop_back();
+            if (!n->isVisible())
+                continue;
+            if (n != scene)
+                nodes.push_back(n);
+            for (const auto& child : n->getChildren())
+                open.push_back(child.get());
+        }
+        if (!nodes.empty()) {
+            eng::Node* n = nodes[dice_.next() % nodes.size()];
+            eng::Size size = n->getContentSize();
+            return n->convertToWorldSpace({size.width / 2, size.height / 2});
+        }
+    }
+    return {dice_.range(0, 768), dice_.range(0, 1024)};
+}
+
+} // namespace game
