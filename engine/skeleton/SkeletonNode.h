@@ -6,6 +6,27 @@
 // tracks numbered from 0, each playing one animation, looping or not, with a queue of animations that
 // follow. A missing or broken file gives an empty skeleton (no animations, durations 0) and one log
 // line, never a crash.
+//
+// Tracks:
+// - Every frame the skeleton starts from its setup pose and the tracks apply in ascending order, so a
+//   higher track overrides the bones and slots it keys and leaves the others to the lower ones.
+// - A non-looping animation that ends with nothing queued holds its last pose, and the track counts as
+//   playing nothing: getCurrentAnimationName gives "" from then on (and queueing on it counts the delay
+//   from the moment of queueing).
+// - A queued animation starts `delay` seconds after the one before it ends; a looping one "ends" at the
+//   end of the cycle it plays when the next is queued (its first cycle when it was queued behind
+//   something). Until the next starts, the one before it goes on (a loop keeps looping, a finished
+//   animation holds its last pose).
+// - Clearing a track drops its pose: the bones it moved go back to their setup pose.
+// The node advances in update(), scheduled from its creation, so pausing the node stops it; time is
+// the node's frame time times the time scale.
+//
+// Slots: the game's alpha replaces the setup alpha; an animation that keys the slot's colour overrides
+// it while it does so.
+//
+// Placement: the node's position is the skeleton's origin. Its content size is the box around the
+// setup pose's pictures and its anchor point sits on the origin, so getBoundingBox() is the area the
+// character covers at rest (for taps).
 #include "engine/core/Node.h"
 #include "engine/render/Texture.h"
 
@@ -24,40 +45,54 @@ struct AnimationInfo {
 
 // Parses a skeleton file and an atlas file (bare names in the asset pack or paths); never null: an
 // unreadable pair gives empty data.
-std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& skeletonFile, const std::string& atlasFile,
-                                                      float scale);
+std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& skeletonFile,
+                                                     const std::string& atlasFile, float scale);
 
 class SkeletonNode : public Node {
   public:
     explicit SkeletonNode(std::shared_ptr<const SkeletonData> data);
     // Parses the files afresh (no cache).
-    static Ptr<SkeletonNode> create(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1);
+    static Ptr<SkeletonNode> create(const std::string& skeletonFile, const std::string& atlasFile,
+                                    float scale = 1);
     static Ptr<SkeletonNode> createWithData(std::shared_ptr<const SkeletonData> data);
 
-    // Sets the animation on a track at once; false (nothing changes) when the skeleton lacks it.
+    // Sets the animation on a track at once, dropping what was queued there; false (nothing changes)
+    // when the skeleton lacks it or the track is negative.
     bool setAnimation(int track, const std::string& name, bool loop);
     // Queues an animation on a track to start `delay` seconds after the one before it ends (or after
-    // `delay` from now when the track is empty).
+    // `delay` from now when the track plays nothing); false when the skeleton lacks it.
     bool addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    // Empties every track (or one): nothing plays, nothing is queued, the setup pose shows.
     void clearTracks();
     void clearTrack(int track);
-    // The name of the animation playing now on the track ("" for none).
+    // The name of the animation playing now on the track: "" for none, and "" once a non-looping
+    // animation has reached its end.
     std::string getCurrentAnimationName(int track = 0) const;
+    // Every animation in file order, with its duration in seconds (its last key).
     std::vector<AnimationInfo> getAnimations() const;
 
-    // The slot's colour alpha: 1 shows it, 0 hides it. False when there is no slot of that name.
+    // The slot's colour alpha (clamped to 0 … 1): 1 shows it, 0 hides it. False when there is no slot
+    // of that name (exact match).
     bool setSlotAlpha(const std::string& slotName, float alpha);
     bool hasSlot(const std::string& slotName) const;
+    // The alpha the slot is drawn with now; 0 when there is no such slot.
     float getSlotAlpha(const std::string& slotName) const;
 
     const std::shared_ptr<const SkeletonData>& getData() const { return data_; }
+    // Multiplies the time the tracks advance by (1 normal, 0 frozen; negative counts as 0).
     void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
 
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, Color3B color) override;
     void onEnter() override;
 
   private:
+    void pose();
+    void ensurePosed() const;
+    void fitContentToSetupPose();
+    Texture* pageTexture(int page);
+
     std::shared_ptr<const SkeletonData> data_;
     float timeScale_ = 1;
     struct State;

@@ -1,0 +1,295 @@
+// The skeleton node on the fixture "Blob": tracks, queueing, the current name, slot alpha, and the
+// pose as it reaches the renderer.
+//
+// Blob: bones root → body (0, 20) → head (0, 20); slots Body (40 × 40 on body, region "body") and Head
+// (20 × 20 on head, region "head"). "Wave" (0.5 s) turns the head 0° → 30° and switches Head to
+// "head_alt" (region "body") at 0.25 s. "Walk" (1 s) turns the body 0° → 90°, moves it to x 10 in a
+// step at 0.5 s and fades Head's alpha 1 → 0.
+#include "engine/skeleton/SkeletonNode.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace eng;
+
+const std::string kFixtures = std::string(LV_SOURCE_DIR) + "/tests/engine/skeleton/fixtures/";
+
+struct Quad {
+    Texture* texture;
+    Rect rect;
+    Size box;
+    AffineTransform world;
+    Color4B color;
+
+    Vec2 centre() const { return world.apply({box.width / 2, box.height / 2}); }
+    float degrees() const { return std::atan2(world.b, world.a) * 180.0f / 3.14159265f; }
+};
+
+class RecordingRenderer final : public Renderer {
+  public:
+    void addTriangles(Texture*, BlendMode, const Vertex*, int, const int*, int) override { ++triangleCalls; }
+    void addQuad(Texture* texture, BlendMode, const Rect& rect, Size box, const AffineTransform& world,
+                 Color4B color, bool, bool) override {
+        quads.push_back({texture, rect, box, world, color});
+    }
+    void addRect(const Rect&, const AffineTransform&, Color4B) override {}
+    void flush() override {}
+    void visit(Node&, const AffineTransform&) override {}
+
+    std::vector<Quad> quads;
+    int triangleCalls = 0;
+};
+
+class SkeletonNodeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        blob = SkeletonNode::create(kFixtures + "Blob.json", kFixtures + "Blob.atlas");
+        ASSERT_FALSE(blob->getData()->empty());
+        blob->setPosition(100, 200);
+    }
+
+    // Advances in frames of 1/60 s, as the Director does.
+    void advance(SkeletonNode& node, double seconds) {
+        int frames = static_cast<int>(std::lround(seconds * 60));
+        for (int i = 0; i < frames; ++i)
+            node.update(1.0f / 60);
+    }
+    void advance(double seconds) { advance(*blob, seconds); }
+
+    std::vector<Quad> draw(uint8_t opacity = 255) {
+        RecordingRenderer renderer;
+        blob->draw(renderer, blob->getNodeToWorldTransform(), opacity, Color3B::white());
+        return renderer.quads;
+    }
+
+    // The engine the texture cache hangs on; the fixtures folder is its pack, so pages load by name.
+    HeadlessDriver driver{HeadlessOptions{kFixtures, "", 1}};
+    Ptr<SkeletonNode> blob;
+};
+
+void expectNear(Vec2 actual, Vec2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 0.05f);
+    EXPECT_NEAR(actual.y, expected.y, 0.05f);
+}
+
+TEST_F(SkeletonNodeTest, SetupPoseDrawsEverySlotOnItsBoneInsideTheBoundingBox) {
+    std::vector<Quad> quads = draw();
+    ASSERT_EQ(quads.size(), 2u);
+    expectNear(quads[0].centre(), {100, 220});
+    expectNear(quads[1].centre(), {100, 240});
+    EXPECT_EQ(quads[0].rect.origin.x, 0); // region "body"
+    EXPECT_EQ(quads[1].rect.origin.x, 8); // region "head"
+    EXPECT_EQ(quads[1].box.width, 20);
+    ASSERT_NE(quads[0].texture, nullptr);
+    EXPECT_FALSE(quads[0].texture->isPlaceholder());
+    EXPECT_EQ(quads[0].color.a, 255);
+
+    // The box around the pictures at rest, in the parent's space: for taps on the character.
+    Rect box = blob->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.minX(), 80);
+    EXPECT_FLOAT_EQ(box.minY(), 200);
+    EXPECT_FLOAT_EQ(box.size.width, 40);
+    EXPECT_FLOAT_EQ(box.size.height, 50);
+}
+
+TEST_F(SkeletonNodeTest, PosesFollowLinearAndSteppedKeys) {
+    struct Case {
+        const char* animation;
+        double time;
+        Vec2 body;
+        float bodyDegrees;
+        Vec2 head;
+        float headDegrees;
+        uint8_t headAlpha;
+        float headRegionX;
+    } cases[] = {
+        {"Walk", 0.25, {100, 220}, 22.5f, {100 - 7.654f, 220 + 18.478f}, 22.5f, 191, 8}, // step not yet taken
+        {"Walk", 0.5, {110, 220}, 45, {110 - 14.142f, 220 + 14.142f}, 45, 128, 8},
+        {"Wave", 0.2, {100, 220}, 0, {100, 240}, 12, 255, 8},
+        {"Wave", 0.3, {100, 220}, 0, {100, 240}, 18, 255, 0}, // "head_alt" from 0.25 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.animation) + " at " + std::to_string(c.time));
+        blob->clearTracks();
+        ASSERT_TRUE(blob->setAnimation(0, c.animation, false));
+        advance(c.time);
+        std::vector<Quad> quads = draw();
+        ASSERT_EQ(quads.size(), 2u);
+        expectNear(quads[0].centre(), c.body);
+        EXPECT_NEAR(quads[0].degrees(), c.bodyDegrees, 0.01f);
+        expectNear(quads[1].centre(), c.head);
+        EXPECT_NEAR(quads[1].degrees(), c.headDegrees, 0.01f);
+        EXPECT_EQ(quads[1].color.a, c.headAlpha);
+        EXPECT_EQ(quads[1].rect.origin.x, c.headRegionX);
+    }
+}
+
+TEST_F(SkeletonNodeTest, FinishedAnimationHoldsItsLastPoseAndReportsNoName) {
+    blob->setAnimation(1, "Walk", false);
+    advance(0.9);
+    EXPECT_EQ(blob->getCurrentAnimationName(1), "Walk");
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "");
+    advance(0.2);
+    EXPECT_EQ(blob->getCurrentAnimationName(1), "");
+    // Head's alpha ends at 0 (not drawn); the body keeps the last key's angle and place.
+    std::vector<Quad> quads = draw();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].degrees(), 90, 0.01f);
+    expectNear(quads[0].centre(), {110, 220});
+    EXPECT_FLOAT_EQ(blob->getSlotAlpha("Head"), 0);
+}
+
+TEST_F(SkeletonNodeTest, LoopingAnimationWrapsAndKeepsItsName) {
+    blob->setAnimation(0, "Walk", true);
+    advance(2.25);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "Walk");
+    EXPECT_NEAR(draw()[0].degrees(), 22.5f, 0.01f);
+}
+
+TEST_F(SkeletonNodeTest, QueuedAnimationsFollowThePreviousOneAfterTheirDelay) {
+    // Non-looping before: the delay counts from its end, the gap holds its last pose and no name.
+    blob->setAnimation(0, "Wave", false);
+    blob->addAnimation(0, "Walk", true, 0.2f);
+    advance(0.6);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "");
+    EXPECT_NEAR(draw()[1].degrees(), 30, 0.01f);
+    advance(0.15);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "Walk");
+
+    // Looping before: the next one starts at the end of the cycle playing when it was queued.
+    blob->setAnimation(0, "Walk", true);
+    advance(1.3);
+    blob->addAnimation(0, "Wave", false);
+    advance(0.65);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "Walk");
+    advance(0.1);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "Wave");
+
+    // An empty track counts the delay from now, and shows a zero-delay entry at once.
+    blob->clearTracks();
+    blob->addAnimation(2, "Wave", false, 0.5f);
+    advance(0.45);
+    EXPECT_EQ(blob->getCurrentAnimationName(2), "");
+    advance(0.1);
+    EXPECT_EQ(blob->getCurrentAnimationName(2), "Wave");
+    blob->addAnimation(3, "Walk", false);
+    EXPECT_EQ(blob->getCurrentAnimationName(3), "Walk");
+
+    // A track that finished counts as empty: the delay runs from the moment of queueing.
+    blob->setAnimation(4, "Wave", false);
+    advance(3);
+    blob->addAnimation(4, "Wave", false, 0.5f);
+    advance(0.45);
+    EXPECT_EQ(blob->getCurrentAnimationName(4), "");
+    advance(0.1);
+    EXPECT_EQ(blob->getCurrentAnimationName(4), "Wave");
+}
+
+TEST_F(SkeletonNodeTest, OneLargeStepRunsThroughAChainOfQueuedAnimations) {
+    blob->setAnimation(0, "Wave", false);
+    blob->addAnimation(0, "Wave", false);
+    blob->addAnimation(0, "Walk", false, 0.1f);
+    blob->update(1.35f); // 0.5 + 0.5 + 0.1, then 0.25 into "Walk"
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "Walk");
+    EXPECT_NEAR(draw()[0].degrees(), 22.5f, 0.01f);
+}
+
+TEST_F(SkeletonNodeTest, HigherTracksOverrideOnlyWhatTheyKey) {
+    blob->setAnimation(0, "Walk", true);
+    blob->setAnimation(1, "Wave", true);
+    advance(0.25);
+    std::vector<Quad> quads = draw();
+    EXPECT_NEAR(quads[0].degrees(), 22.5f, 0.01f);      // body: only track 0 keys it
+    EXPECT_NEAR(quads[1].degrees(), 22.5f + 15, 0.01f); // head: Wave on top of the turned body
+    EXPECT_EQ(quads[1].rect.origin.x, 0);               // attachment from track 1
+
+    // Clearing a track gives the bones it moved back to the setup pose.
+    blob->clearTrack(0);
+    EXPECT_NEAR(draw()[0].degrees(), 0, 0.01f);
+    blob->clearTracks();
+    EXPECT_EQ(blob->getCurrentAnimationName(1), "");
+    expectNear(draw()[1].centre(), {100, 240});
+}
+
+TEST_F(SkeletonNodeTest, SetDropsTheQueueAndUnknownNamesChangeNothing) {
+    blob->setAnimation(0, "Wave", false);
+    blob->addAnimation(0, "Walk", false);
+    blob->setAnimation(0, "Wave", false);
+    advance(0.6);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "");
+
+    blob->setAnimation(0, "Walk", true);
+    EXPECT_FALSE(blob->setAnimation(0, "walk", false)); // names are exact
+    EXPECT_FALSE(blob->addAnimation(0, "Run", false));
+    EXPECT_FALSE(blob->setAnimation(-1, "Wave", false));
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "Walk");
+    EXPECT_EQ(blob->getCurrentAnimationName(-1), "");
+    EXPECT_TRUE(blob->setAnimation(1000000, "Wave", false)); // tracks are sparse
+}
+
+TEST_F(SkeletonNodeTest, SlotAlphaHidesAndShowsAndAnimationsThatKeyColourOverrideIt) {
+    EXPECT_TRUE(blob->setSlotAlpha("Body", 0));
+    EXPECT_FLOAT_EQ(blob->getSlotAlpha("Body"), 0);
+    ASSERT_EQ(draw().size(), 1u); // Body is not drawn
+
+    blob->setAnimation(0, "Wave", true); // does not key Body's colour
+    advance(0.3);
+    EXPECT_EQ(draw().size(), 1u);
+    EXPECT_TRUE(blob->setSlotAlpha("Body", 7)); // clamped
+    EXPECT_FLOAT_EQ(blob->getSlotAlpha("Body"), 1);
+    EXPECT_EQ(draw(128)[0].color.a, 128); // times the node's opacity
+
+    EXPECT_FALSE(blob->setSlotAlpha("body", 1));
+    EXPECT_FALSE(blob->hasSlot("Nothing"));
+    EXPECT_FLOAT_EQ(blob->getSlotAlpha("Nothing"), 0);
+
+    blob->setSlotAlpha("Head", 0);
+    blob->setAnimation(0, "Walk", false); // keys Head's colour
+    advance(0.5);
+    EXPECT_NEAR(blob->getSlotAlpha("Head"), 0.5f, 0.01f);
+    blob->clearTracks();
+    EXPECT_FLOAT_EQ(blob->getSlotAlpha("Head"), 0); // the game's alpha again
+}
+
+TEST_F(SkeletonNodeTest, AdvancesWithTheDirectorAndStopsWhilePaused) {
+    auto scene = Scene::create();
+    auto early = SkeletonNode::create(kFixtures + "Blob.json", kFixtures + "Blob.atlas");
+    early->pause(); // paused before it enters the scene
+    scene->addChild(blob);
+    scene->addChild(early);
+    driver.runScene(scene);
+    driver.step();
+    blob->setAnimation(0, "Wave", false);
+    early->setAnimation(0, "Wave", false);
+    driver.advance(0.4);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "Wave");
+
+    blob->pause();
+    driver.advance(1);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "Wave");
+    EXPECT_EQ(early->getCurrentAnimationName(0), "Wave");
+    blob->resume();
+    early->resume();
+    driver.advance(0.2);
+    EXPECT_EQ(blob->getCurrentAnimationName(0), "");
+    EXPECT_EQ(early->getCurrentAnimationName(0), "Wave");
+    driver.advance(0.4);
+    EXPECT_EQ(early->getCurrentAnimationName(0), "");
+}
+
+TEST_F(SkeletonNodeTest, ASharedSkeletonIsPosedPerNode) {
+    auto twin = SkeletonNode::createWithData(blob->getData());
+    blob->setAnimation(0, "Walk", false);
+    advance(0.5);
+    EXPECT_EQ(twin->getCurrentAnimationName(0), "");
+    EXPECT_FLOAT_EQ(twin->getSlotAlpha("Head"), 1);
+    EXPECT_NEAR(blob->getSlotAlpha("Head"), 0.5f, 0.01f);
+}
+
+} // namespace
