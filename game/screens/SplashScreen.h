@@ -1,0 +1,18 @@
+#pragma once
+// SplashScreen: the first scene of a launch. It shows one full-screen picture for a second and then
+// hands over to the title screen, at once and without a transition. It takes no input: neither a
+// touch nor the back key does anything while it is shown.
+#include "game/common/GameLayer.h"
+
+namespace game {
+
+class SplashScreen final : public GameLayer {
+  public:
+    static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<SplashScreen>(); }
+
+    bool init() override;
+    // Replaces the running scene by a new title screen.
+    void RunMyScene(float dt);
+};
+
+} // namespace game
