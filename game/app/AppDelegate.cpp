@@ -64,11 +64,13 @@ void applySceneSwitchScale(eng::SettingsStore& store, eng::Scene* outgoing, eng:
     }
 }
 
-AppDelegate::AppDelegate(SceneFactory firstScene) : firstScene_(std::move(firstScene)) {}
+// The host may call in before the launch has run (it scales its view while the activity starts), so
+// the hooks are in place as soon as the delegate exists.
+AppDelegate::AppDelegate(SceneFactory firstScene)
+    : firstScene_(std::move(firstScene)), previousHooks_(installNativeCallbackHooks(engineHooks())) {}
 
 AppDelegate::~AppDelegate() {
-    if (hooksInstalled_)
-        installNativeCallbackHooks(previousHooks_);
+    installNativeCallbackHooks(previousHooks_);
 }
 
 eng::SurfaceRequest AppDelegate::surfaceRequest() {
@@ -112,10 +114,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setSceneSwitchHook([&store](eng::Scene* outgoing, eng::Scene* incoming) {
         applySceneSwitchScale(store, outgoing, incoming);
     });
-    if (!hooksInstalled_) {
-        previousHooks_ = installNativeCallbackHooks(engineHooks());
-        hooksInstalled_ = true;
-    }
 
     // 7.
     eng::Ptr<eng::Scene> first = firstScene_ ? firstScene_() : nullptr;

@@ -71,7 +71,14 @@ void CCImageChange::startWithTarget(eng::Node* target) {
         target->runAction(show);
 }
 
-void CCImageChange::update(double) {}
+// The separate action starts stepping one frame after this one, so it would show the picture a frame
+// late; showing it here as well makes the change land exactly when the wait ends.
+void CCImageChange::update(double fraction) {
+    if (fraction < 1.0)
+        return;
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(getTarget()))
+        sprite->setTexture(file_);
+}
 
 eng::Ptr<eng::FiniteTimeAction> CCImageChange::reverse() const {
     return cloneFinite();
