@@ -2,6 +2,9 @@
 // Label: text in a TrueType font file or a system font by name.
 //
 // A font that is not found falls back to a free font of the system (DejaVu Sans), with one log line.
+// Sizes are design points. With dimensions, the text wraps at their width and is aligned inside them;
+// without, the label is as large as its text. The text is drawn once into a picture whenever it or its
+// style changes, and the node's colour and opacity tint it like any sprite.
 #include "engine/render/Sprite.h"
 
 #include <string>
@@ -47,9 +50,9 @@ class Label : public Sprite {
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, Color3B color) override;
 
   private:
+    // Renders the text again into the label's picture; the content size follows it.
     void rebuild();
     LabelDef def_;
-    bool dirty_ = true;
 };
 
 } // namespace eng

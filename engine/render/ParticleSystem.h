@@ -3,7 +3,10 @@
 //
 // A system whose duration ends stops emitting; its live particles finish their lives and the node is
 // left where it is. A missing or malformed file gives an empty system and one log line.
+// Particles live in the system's own space: moving, scaling or rotating the node carries them along.
+// Random variances draw from the engine's Random, so a seeded run emits the same particles.
 #include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 #include <string>
@@ -63,8 +66,11 @@ class ParticleSystem : public Node {
         float size = 0, deltaSize = 0, rotation = 0, deltaRotation = 0;
     };
     void emit();
+    void advance(Particle& p, float dt) const;
 
     ParticleDef def_;
+    std::vector<Vertex> vertices_; // reused every frame
+    std::vector<int> indices_;
     Ptr<Texture> texture_;
     std::vector<Particle> particles_;
     bool active_ = false;

@@ -17,6 +17,10 @@ namespace {
 SDL_Color toSdl(Color4B c) {
     return {c.r, c.g, c.b, c.a};
 }
+// SDL refuses a whole batch when one coordinate strays outside the texture, even by a rounding error.
+SDL_FPoint clampUv(Vec2 uv) {
+    return {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
+}
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, Size designSize)
@@ -225,7 +229,7 @@ void SdlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* 
     int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < vertexCount; ++i)
         vertices_.push_back(
-            {project(vertices[i].position), toSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}});
+            {project(vertices[i].position), toSdl(vertices[i].color), clampUv(vertices[i].uv)});
     if (indices) {
         for (int i = 0; i < indexCount; ++i)
             if (indices[i] >= 0 && indices[i] < vertexCount)
@@ -247,8 +251,10 @@ void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& texture
     beginBatch(device, toSdlBlend(blend));
     float tw = texture ? static_cast<float>(texture->getPixelsWide()) : 1;
     float th = texture ? static_cast<float>(texture->getPixelsHigh()) : 1;
-    float u0 = textureRect.minX() / tw, u1 = textureRect.maxX() / tw;
-    float vTop = textureRect.minY() / th, vBottom = textureRect.maxY() / th;
+    float u0 = std::clamp(textureRect.minX() / tw, 0.0f, 1.0f),
+          u1 = std::clamp(textureRect.maxX() / tw, 0.0f, 1.0f);
+    float vTop = std::clamp(textureRect.minY() / th, 0.0f, 1.0f);
+    float vBottom = std::clamp(textureRect.maxY() / th, 0.0f, 1.0f);
     if (flipX)
         std::swap(u0, u1);
     if (flipY)
@@ -281,8 +287,12 @@ void SdlRenderer::flush() {
             SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
         else
             SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+        if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size())) != 0 &&
+            !reportedGeometryError_) {
+            reportedGeometryError_ = true;
+            log::error("Renderer", "drawing failed: ", SDL_GetError());
+        }
         ++drawCalls_;
     }
     vertices_.clear();

@@ -109,6 +109,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* batchTexture_ = nullptr;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     int drawCalls_ = 0;
+    bool reportedGeometryError_ = false;
     std::unordered_set<Texture*> textures_;
 };
 
