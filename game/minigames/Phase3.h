@@ -1,0 +1,25 @@
+#pragma once
+// Phase3: the letter catch, the mini-game of station 2. Letters hang in a tree; a voice names the
+// letter shown most often and the child taps every copy of it while the heroine catches them.
+// Phs3_View_Counter counts the showings; the first one introduces the task.
+#include "game/minigames/MiniGameFrame.h"
+
+namespace game {
+
+class Phase3 : public MiniGameFrame {
+  public:
+    static constexpr int kStation = 2;
+
+    static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<Phase3>(); }
+
+    bool init() override;
+    void Start_Vocal() override;
+
+  protected:
+    bool onTouchesBegan(const eng::Touch& touch) override;
+
+  private:
+    eng::Ptr<eng::Sprite> background_;
+};
+
+} // namespace game

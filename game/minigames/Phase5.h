@@ -1,0 +1,25 @@
+#pragma once
+// Phase5: the lollipop patterns, the mini-game of station 4. Lollipops of stacked candies have gaps
+// that the child fills with candies of the same kind dragged from a panel. Phs2_View_Counter counts
+// the showings; the first one introduces the task.
+#include "game/minigames/MiniGameFrame.h"
+
+namespace game {
+
+class Phase5 : public MiniGameFrame {
+  public:
+    static constexpr int kStation = 4;
+
+    static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<Phase5>(); }
+
+    bool init() override;
+    void Start_Vocal() override;
+
+  protected:
+    bool onTouchesBegan(const eng::Touch& touch) override;
+
+  private:
+    eng::Ptr<eng::Sprite> background_;
+};
+
+} // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// Phase6: the shape and colour search, the mini-game of station 5. Eight objects hide in a garden;
+// a voice names one by its shape and colour and the child taps it. The task popup introduces it
+// every time it opens.
+#include "game/minigames/MiniGameFrame.h"
+
+namespace game {
+
+class Phase6 : public MiniGameFrame {
+  public:
+    static constexpr int kStation = 5;
+
+    static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<Phase6>(); }
+
+    bool init() override;
+
+  protected:
+    bool onTouchesBegan(const eng::Touch& touch) override;
+
+  private:
+    eng::Ptr<eng::Sprite> background_;
+};
+
+} // namespace game

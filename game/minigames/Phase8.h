@@ -1,0 +1,29 @@
+#pragma once
+// Phase8: the candy kitchen, the mini-game of station 7, in six kitchen steps, one showing each;
+// Phs8_View_Counter holds the step. Step 1 introduces the task.
+#include "game/minigames/MiniGameFrame.h"
+
+namespace game {
+
+class Phase8 : public MiniGameFrame {
+  public:
+    static constexpr int kStation = 7;
+
+    static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<Phase8>(); }
+
+    bool init() override;
+    // The kitchen step this showing builds (Phs8_View_Counter).
+    int kitchenStep() const { return kitchenStep_; }
+
+  protected:
+    bool onTouchesBegan(const eng::Touch& touch) override;
+
+  private:
+    void createStep1();
+    static int backgroundPictureOfStep(int step);
+
+    int kitchenStep_ = 0;
+    eng::Ptr<eng::Sprite> background_;
+};
+
+} // namespace game
