@@ -1,6 +1,6 @@
 // assetgen: writes the default asset pack.
 //
-//   assetgen --out DIR --stamps DIR [--sheet FILE] [--jobs N] [--force]
+//   assetgen --out DIR --stamps DIR [--sheet FILE] [--previews DIR] [--jobs N] [--force]
 //
 // Every catalogue entry is made by its recipe unless its stamp (a hash of the entry, its recipe version
 // and the generator version) says that the files in the pack are already the ones the recipe makes.
@@ -27,7 +27,7 @@ using namespace lv::assets;
 namespace {
 
 struct Options {
-    std::string out, stamps, sheet;
+    std::string out, stamps, sheet, previews;
     unsigned jobs = 0;
     bool force = false;
 };
@@ -49,6 +49,9 @@ bool parseArgs(int argc, char** argv, Options& o) {
                 return false;
         } else if (a == "--sheet") {
             if (!value(o.sheet))
+                return false;
+        } else if (a == "--previews") {
+            if (!value(o.previews))
                 return false;
         } else if (a == "--jobs") {
             std::string n;
@@ -152,6 +155,8 @@ class Generator {
         for (const char* sub : {"images", "sounds", "music", "skeletons", "particles"})
             fs::create_directories(fs::path(opt_.out) / sub);
         fs::create_directories(opt_.stamps);
+        if (!opt_.previews.empty())
+            fs::create_directories(opt_.previews);
         for (const auto& e : entries())
             if (madeHere(e) && !hasRecipe(e))
                 fail(e.name, "no recipe '" + e.recipe + "'");
@@ -211,7 +216,7 @@ class Generator {
             ++current_;
             return;
         }
-        Job job{opt_.out, opt_.stamps + "/work/" + std::to_string(worker)};
+        Job job{opt_.out, opt_.stamps + "/work/" + std::to_string(worker), opt_.previews};
         std::error_code ec;
         fs::remove_all(job.workDir, ec);
         fs::create_directories(job.workDir);
@@ -286,7 +291,9 @@ class Generator {
 int main(int argc, char** argv) {
     Options o;
     if (!parseArgs(argc, argv, o)) {
-        std::fprintf(stderr, "usage: assetgen --out DIR --stamps DIR [--sheet FILE] [--jobs N] [--force]\n");
+        std::fprintf(stderr,
+                     "usage: assetgen --out DIR --stamps DIR [--sheet FILE] [--previews DIR] [--jobs N] "
+                     "[--force]\n");
         return 2;
     }
     return Generator(std::move(o)).run();

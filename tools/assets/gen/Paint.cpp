@@ -131,6 +131,13 @@ void pathEgg(cairo_t* cr, double cx, double cy, double rx, double ry) {
 }
 
 void candyFill(cairo_t* cr, Rgb c, double outlineWidth, bool keep) {
+    // The outline is stroked first and the fill laid over it, so that a shape made of overlapping
+    // puffs (clouds, bushes, crowns) gets one outline round its outside and none inside.
+    if (outlineWidth > 0) {
+        setColor(cr, darker(c, 0.45));
+        cairo_set_line_width(cr, outlineWidth * 1.6);
+        cairo_stroke_preserve(cr);
+    }
     double x1, y1, x2, y2;
     cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y1, 0, y2);
@@ -141,11 +148,6 @@ void candyFill(cairo_t* cr, Rgb c, double outlineWidth, bool keep) {
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    if (outlineWidth > 0) {
-        setColor(cr, darker(c, 0.45));
-        cairo_set_line_width(cr, outlineWidth);
-        cairo_stroke_preserve(cr);
-    }
     if (!keep)
         cairo_new_path(cr);
 }

@@ -108,17 +108,18 @@ P boardPath(const Entry&) {
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // Stations stand out with a golden star under their number.
     for (int t = 1; t <= 100; ++t) {
         double x, y;
         pathPoint(t, x, y);
-        if (isStation(t)) {
-            pathStar(cr, x, y, 44, 26, 8);
-            candyFill(cr, yellow, 3);
-        } else {
-            pathCircle(cr, x, y, 24);
-            flatFill(cr, darker(tileColour(t), 0.1), 0.35);
-        }
+        pathCircle(cr, x, y, 24);
+        flatFill(cr, darker(tileColour(t), 0.1), 0.35);
+    }
+    // Stations stand out with a golden star under their number, above the neighbouring tiles.
+    for (int t : kStations) {
+        double x, y;
+        pathPoint(t, x, y);
+        pathStar(cr, x, y, 40, 26, 8);
+        candyFill(cr, yellow, 3);
     }
     // The start pad where both figures wait.
     pathRoundedRect(cr, 14, 994 - 145 - 22, 130, 44, 20);
@@ -417,7 +418,7 @@ P rays(const Entry&) {
 
 void addBoardPictures(PictureBook& b) {
     b["board_bg"] = {1, boardBackground};
-    b["board_path"] = {1, boardPath};
+    b["board_path"] = {2, boardPath};
     b["board_candy"] = {1, boardCandy};
     b["board_object"] = {1, boardObject};
     b["die_plate"] = {1, diePlate};

@@ -14,11 +14,12 @@
 namespace lv::assets {
 
 // Bumped when the generator changes in a way that touches every entry.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 
 struct Job {
-    std::string packDir; // the pack folder (with images/, sounds/ ...)
-    std::string workDir; // an empty scratch folder of this entry's own
+    std::string packDir;    // the pack folder (with images/, sounds/ ...)
+    std::string workDir;    // an empty scratch folder of this entry's own
+    std::string previewDir; // where review pictures go (outside the pack); empty: none
 };
 
 // Pictures ----------------------------------------------------------------------------------------

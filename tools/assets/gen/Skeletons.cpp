@@ -9,13 +9,14 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 
 namespace lv::assets {
 
 namespace {
 
-constexpr int kSkeletonVersion = 1;
+constexpr int kSkeletonVersion = 4;
 constexpr double kPi = 3.14159265358979323846;
 using json = nlohmann::ordered_json;
 using namespace palette;
@@ -107,6 +108,24 @@ class Anim {
     }
 };
 
+// The value of a timeline at time t (linear between keys, held by stepped keys and outside the keys).
+double sample(const json& keys, double t, const char* field, double fallback) {
+    if (keys.empty())
+        return fallback;
+    if (t <= keys.front()["time"].get<double>())
+        return keys.front().value(field, fallback);
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        double t0 = keys[i]["time"], t1 = keys[i + 1]["time"];
+        if (t < t1) {
+            double v0 = keys[i].value(field, fallback), v1 = keys[i + 1].value(field, fallback);
+            if (keys[i].value("curve", "linear") == "stepped" || t1 <= t0)
+                return v0;
+            return v0 + (v1 - v0) * (t - t0) / (t1 - t0);
+        }
+    }
+    return keys.back().value(field, fallback);
+}
+
 class Rig {
   public:
     Rig(std::string stem, double w, double h) : stem_(std::move(stem)), w_(w), h_(h) {}
@@ -186,7 +205,36 @@ class Rig {
         doc["animations"] = anims;
         if (!writeFileAtomically(job.packDir + "/skeletons/" + stem_ + ".json", doc.dump(1)))
             return "cannot write skeleton";
+        if (!job.previewDir.empty())
+            preview(doc, job.previewDir + "/" + stem_ + "-poses.png");
         return {};
+    }
+
+    // A review strip: the setup pose, then the middle of each animation, drawn from the written
+    // skeleton the way a runtime would pose it.
+    void preview(const json& doc, const std::string& path) const {
+        std::vector<std::pair<std::string, double>> shots = {{"", 0}};
+        for (const auto& a : anims_)
+            shots.push_back({a.name(), a.duration() * 0.5});
+        const int cell = 240, label = 24, perRow = 6;
+        int rows = static_cast<int>((shots.size() + perRow - 1) / perRow);
+        Canvas c(cell * std::min<int>(perRow, static_cast<int>(shots.size())), rows * (cell + label));
+        cairo_t* cr = c.cr();
+        cairo_rectangle(cr, 0, 0, c.width(), c.height());
+        setColor(cr, hex(0xf4f0fa));
+        cairo_fill(cr);
+        double k = std::min(cell * 0.9 / w_, cell * 0.9 / h_);
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            double x = cell * (i % perRow + 0.5), top = (cell + label) * static_cast<double>(i / perRow);
+            cairo_save(cr);
+            cairo_translate(cr, x, top + cell * 0.95);
+            cairo_scale(cr, k, -k);
+            drawPose(cr, doc, shots[i].first, shots[i].second);
+            cairo_restore(cr);
+            std::string name = shots[i].first.empty() ? "setup" : shots[i].first;
+            centredText(cr, name, x, top + cell + label / 2.0, 13, ink, white, 0);
+        }
+        c.savePng(path);
     }
 
   private:
@@ -195,6 +243,60 @@ class Rig {
     std::vector<Part> parts_;
     json bones_ = json::array(), slots_ = json::array(), attachments_ = json::object();
     std::vector<Anim> anims_;
+
+    void drawPose(cairo_t* cr, const json& doc, const std::string& animName, double t) const {
+        const json none = json::object();
+        const json& anim = animName.empty() ? none : doc["animations"][animName];
+        std::map<std::string, cairo_matrix_t> world;
+        for (const auto& b : doc["bones"]) {
+            std::string name = b["name"];
+            cairo_matrix_t m;
+            if (b.contains("parent"))
+                m = world[b["parent"].get<std::string>()];
+            else
+                cairo_get_matrix(cr, &m);
+            const json* tl =
+                anim.contains("bones") && anim["bones"].contains(name) ? &anim["bones"][name] : nullptr;
+            auto timeline = [&](const char* kind) -> const json& {
+                static const json empty = json::array();
+                return tl && tl->contains(kind) ? (*tl)[kind] : empty;
+            };
+            double x = b.value("x", 0.0) + sample(timeline("translate"), t, "x", 0);
+            double y = b.value("y", 0.0) + sample(timeline("translate"), t, "y", 0);
+            double rot = b.value("rotation", 0.0) + sample(timeline("rotate"), t, "angle", 0);
+            double sx = b.value("scaleX", 1.0) * sample(timeline("scale"), t, "x", 1);
+            double sy = b.value("scaleY", 1.0) * sample(timeline("scale"), t, "y", 1);
+            cairo_matrix_translate(&m, x, y);
+            cairo_matrix_rotate(&m, rot * kPi / 180);
+            cairo_matrix_scale(&m, sx, sy);
+            world[name] = m;
+        }
+        for (const auto& s : doc["slots"]) {
+            std::string slot = s["name"];
+            std::string shown = s.value("attachment", "");
+            if (anim.contains("slots") && anim["slots"].contains(slot) &&
+                anim["slots"][slot].contains("attachment")) {
+                const json& keys = anim["slots"][slot]["attachment"];
+                for (const auto& k : keys)
+                    if (k["time"].get<double>() <= t || &k == &keys.front())
+                        shown = k["name"].is_null() ? "" : k["name"].get<std::string>();
+            }
+            if (shown.empty())
+                continue;
+            const json& a = doc["attachments"][slot][shown];
+            const Part* p = find(a.value("region", shown));
+            cairo_save(cr);
+            cairo_set_matrix(cr, &world[s["bone"].get<std::string>()]);
+            cairo_translate(cr, a.value("x", 0.0), a.value("y", 0.0));
+            cairo_rotate(cr, a.value("rotation", 0.0) * kPi / 180);
+            cairo_scale(cr, a.value("scaleX", 1.0) * a.value("width", 1.0) / p->w,
+                        a.value("scaleY", 1.0) * a.value("height", 1.0) / p->h);
+            cairo_translate(cr, -p->w / 2.0, p->h / 2.0);
+            cairo_scale(cr, 1, -1);
+            p->draw(cr, p->w, p->h);
+            cairo_restore(cr);
+        }
+    }
 
     const Part* find(const std::string& name) const {
         for (const auto& p : parts_)
@@ -364,8 +466,8 @@ void addHeroineBody(Rig& r, double s, bool withBag) {
     r.bone("body", "root", 0, 150 * s);
     r.bone("legL", "root", -42 * s, 150 * s);
     r.bone("legR", "root", 42 * s, 150 * s);
-    r.bone("armL", "body", -100 * s, 285 * s, -8);
-    r.bone("armR", "body", 100 * s, 285 * s, 8);
+    r.bone("armL", "body", -50 * s, 290 * s, -16);
+    r.bone("armR", "body", 50 * s, 290 * s, 16);
     r.bone("head", "body", 0, 300 * s);
     r.bone("pigtailL", "head", -130 * s, 150 * s);
     r.bone("pigtailR", "head", 130 * s, 150 * s);
@@ -615,12 +717,14 @@ void buildCatcher(Rig& r) {
         // Catch: the bag goes up over her head to take the falling letter.
         auto& a = r.anim("Walk3");
         a.rotate("armR", {{0, 0}, {0.35, 165}, {0.6, 165}});
+        a.rotate("bag", {{0, 0}, {0.35, -165}, {0.6, -165}}); // the bag stays open side up
         a.rotate("head", {{0, 0}, {0.3, -10}, {0.6, -10}});
         a.show("Mouth", {{0, "mouth"}, {0.3, "mouth_open"}});
     }
     {
         auto& a = r.anim("Walk4");
         a.rotate("armR", {{0, 165}, {0.45, 0}});
+        a.rotate("bag", {{0, -165}, {0.45, 0}});
         a.rotate("head", {{0, -10}, {0.45, 0}});
         a.show("Mouth", {{0, "mouth_open"}, {0.4, "mouth"}});
     }
