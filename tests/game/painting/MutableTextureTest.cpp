@@ -97,7 +97,8 @@ TEST_F(MutableTextureTest, PointsAtAndBeyondTheEdgesAreOutside) {
         bool written = texture->setPixelAt(c.point, kInk);
         EXPECT_EQ(written, c.inside) << c.point.x << "," << c.point.y;
         EXPECT_EQ(texture->isDirty(), c.inside) << "only a write inside marks the texture dirty";
-        EXPECT_TRUE(texture->pixelAt(c.point) == c.inside ? kInk : kNothing) << c.point.x << "," << c.point.y;
+        EXPECT_TRUE(texture->pixelAt(c.point) == (c.inside ? kInk : kNothing))
+            << c.point.x << "," << c.point.y;
         if (c.inside) {
             const uint8_t* p = texture->data() + (7 * c.row + c.column) * 4;
             EXPECT_EQ(p[0], kInk.r) << "stored at pixelsWide · ⌊y⌋ + ⌊x⌋";
