@@ -1,0 +1,370 @@
+#include "engine/app/DesktopApp.h"
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kMaxCatchUpSeconds = 0.25; // after a stall, skip time rather than race through it
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    size_t n = std::char_traits<char>::length(prefix);
+    if (text.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+bool openInBrowser(const std::string& url) {
+    if (!isWebAddress(url)) {
+        log::warn("Desktop", "not opening \"", url, "\": only http and https addresses are opened");
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log::warn("Desktop", "cannot open ", url, ": ", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void applySurfaceRequest(const SurfaceRequest& request) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, request.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, request.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, request.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, request.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, request.multisampleSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, request.multisampleSamples);
+}
+
+// A 3:4 window as tall as 90 % of the usable display allows.
+SDL_Point fittingWindowSize(Size design) {
+    SDL_Rect usable{0, 0, 768, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        usable = {0, 0, 768, 1024};
+    float aspect = design.width / design.height;
+    float height = static_cast<float>(usable.h) * 0.9f;
+    float width = height * aspect;
+    if (width > static_cast<float>(usable.w) * 0.9f) {
+        width = static_cast<float>(usable.w) * 0.9f;
+        height = width / aspect;
+    }
+    return {std::max(120, static_cast<int>(width)), std::max(160, static_cast<int>(height))};
+}
+
+KeyCode keyCodeOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_MENU:
+        return KeyCode::Menu;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_F11:
+        return KeyCode::F11;
+    default:
+        return KeyCode::Unknown;
+    }
+}
+} // namespace
+
+bool isWebAddress(const std::string& url) {
+    if (url.size() > 2048 || !(startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")))
+        return false;
+    size_t host = url.find("//") + 2;
+    if (host >= url.size() || url[host] == '/')
+        return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
+    });
+}
+
+DesktopApp::DesktopApp(Application& app, DesktopOptions options) : app_(app), options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() {
+    closeWindow();
+}
+
+bool DesktopApp::openWindow() {
+    // Fingers are touches and the mouse is the mouse: neither is echoed as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::error("Desktop", "cannot start the video system: ", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    Engine& engine = Engine::get();
+    Size design = engine.director().getWinSize();
+    applySurfaceRequest(app_.surfaceRequest());
+    SDL_Point size = options_.windowWidth > 0 && options_.windowHeight > 0
+                         ? SDL_Point{options_.windowWidth, options_.windowHeight}
+                         : fittingWindowSize(design);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
+    if (!window_) {
+        log::error("Desktop", "cannot open the window: ", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 120, 160);
+    SDL_Renderer* renderer = nullptr;
+    if (!options_.softwareRenderer) {
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer)
+            log::warn("Desktop", "no accelerated renderer (", SDL_GetError(), "); drawing in software");
+    }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        log::error("Desktop", "cannot create a renderer: ", SDL_GetError());
+        return false;
+    }
+    engine.extension<Graphics>().setRenderer(std::make_unique<SdlRenderer>(renderer, nullptr, design));
+    engine.setUrlOpener(openInBrowser);
+    updateLayout();
+    return true;
+}
+
+void DesktopApp::closeWindow() {
+    if (Engine* engine = Engine::current()) {
+        engine->extension<Graphics>().setRenderer(nullptr); // before the window it draws into
+        engine->setUrlOpener(nullptr);
+    }
+    if (window_)
+        SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoStarted_ = false;
+}
+
+void DesktopApp::updateLayout() {
+    Engine& engine = Engine::get();
+    SdlRenderer& renderer = engine.extension<Graphics>().renderer();
+    Size design = engine.director().getWinSize();
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_Point pixels = renderer.outputSize();
+    if (windowW <= 0 || windowH <= 0 || pixels.x <= 0 || pixels.y <= 0)
+        return;
+    float pixelsPerPoint = static_cast<float>(pixels.x) / static_cast<float>(windowW);
+    float areaW = static_cast<float>(windowW), areaH = static_cast<float>(windowH);
+    if (options_.letterbox) {
+        float scale = std::min(areaW / design.width, areaH / design.height);
+        areaW = design.width * scale;
+        areaH = design.height * scale;
+    }
+    frameOrigin_ = {(static_cast<float>(windowW) - areaW) / 2, (static_cast<float>(windowH) - areaH) / 2};
+    engine.director().setFrameSize({areaW, areaH});
+    renderer.setDesignSize(design);
+    renderer.setOutputArea({frameOrigin_.x * pixelsPerPoint, frameOrigin_.y * pixelsPerPoint,
+                            areaW * pixelsPerPoint, areaH * pixelsPerPoint});
+}
+
+int DesktopApp::run() {
+    if (!openWindow()) {
+        closeWindow();
+        return 1;
+    }
+    Engine& engine = Engine::get();
+    Director& director = engine.director();
+    if (!app_.applicationDidFinishLaunching()) {
+        log::error("Desktop", "the game did not start");
+        closeWindow();
+        return 1;
+    }
+    SdlRenderer& renderer = engine.extension<Graphics>().renderer();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owed = kFrameSeconds; // the first frame ticks once
+    int frames = 0;
+    running_ = true;
+    while (running_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handle(event);
+        Uint64 now = SDL_GetPerformanceCounter();
+        owed = std::min(owed + static_cast<double>(now - last) / ticksPerSecond, kMaxCatchUpSeconds);
+        last = now;
+        while (owed >= kFrameSeconds) {
+            director.tick();
+            owed -= kFrameSeconds;
+        }
+        bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+        if (!minimised) {
+            renderer.drawFrame(director);
+            SDL_RenderPresent(renderer.sdl());
+        }
+        if (options_.maxFrames > 0 && ++frames >= options_.maxFrames)
+            running_ = false;
+        // Without vsync (software, minimised) wait for the next step instead of spinning.
+        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+        double wait = kFrameSeconds - owed - elapsed;
+        if (wait > 0.002)
+            SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    director.end();
+    closeWindow();
+    return 0;
+}
+
+Vec2 DesktopApp::toFrame(float windowX, float windowY) const {
+    return {windowX - frameOrigin_.x, windowY - frameOrigin_.y};
+}
+
+int DesktopApp::touchIdFor(long long finger, bool create) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end())
+        return it->second;
+    if (!create)
+        return -1;
+    int id = nextTouchId_++;
+    fingers_[finger] = id;
+    return id;
+}
+
+void DesktopApp::handle(const SDL_Event& event) {
+    Director& director = Engine::get().director();
+    switch (event.type) {
+    case SDL_QUIT:
+        running_ = false;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground();
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event, event.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+            !mouseDown_) {
+            mouseDown_ = true;
+            director.touchBegan(
+                0, toFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID)
+            director.touchMoved(
+                0, toFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            director.touchEnded(
+                0, toFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        Vec2 point =
+            toFrame(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+        int id = touchIdFor(static_cast<long long>(event.tfinger.fingerId), event.type == SDL_FINGERDOWN);
+        if (id < 0)
+            break;
+        if (event.type == SDL_FINGERDOWN)
+            director.touchBegan(id, point);
+        else if (event.type == SDL_FINGERMOTION)
+            director.touchMoved(id, point);
+        else {
+            director.touchEnded(id, point);
+            fingers_.erase(static_cast<long long>(event.tfinger.fingerId));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DesktopApp::handleWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        updateLayout();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED))
+            enterForeground();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        running_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopApp::handleKey(const SDL_Event& event, bool down) {
+    KeyCode key = keyCodeOf(event.key.keysym.sym);
+    if (key == KeyCode::Unknown || event.key.repeat)
+        return;
+    if (key == KeyCode::F11) {
+        if (down)
+            toggleFullscreen();
+        return;
+    }
+    Director& director = Engine::get().director();
+    if (down)
+        director.keyPressed(key);
+    else
+        director.keyReleased(key);
+}
+
+void DesktopApp::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log::warn("Desktop", "cannot switch full screen: ", SDL_GetError());
+    updateLayout();
+}
+
+void DesktopApp::enterBackground() {
+    if (background_)
+        return;
+    background_ = true;
+    app_.applicationDidEnterBackground();
+}
+
+void DesktopApp::enterForeground() {
+    if (!background_)
+        return;
+    background_ = false;
+    app_.applicationWillEnterForeground();
+}
+
+} // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+// DesktopApp: the game in a desktop window.
+//
+// A portrait window that fits the display (3:4, resizable). The design area is stretched over the
+// whole window, or letterboxed to keep its shape. Frames are drawn on the accelerated renderer with
+// vsync (or SDL's software renderer on request, or when no accelerated one can be made), and the
+// Director ticks once for every 1/60 s of wall time, so the game runs at the same pace whatever the
+// display's refresh rate. Only this loop reads the wall clock; the game sees the Director's clock.
+//
+// Input: the mouse is touch 0, each touchscreen finger is a touch of its own; Escape and the Android
+// back key are the back key (pressed, then released); F11 toggles full screen. Minimising the
+// window or losing focus sends the game to the background; restoring it brings it back. Closing the
+// window ends the loop cleanly.
+//
+// Web addresses open through SDL_OpenURL, never through a shell, and only http and https ones.
+#include "engine/app/Application.h"
+#include "engine/core/Math.h"
+
+#include <map>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace eng {
+
+struct DesktopOptions {
+    std::string title = "Lollyvale";
+    bool softwareRenderer = false; // for old machines without a usable GPU driver
+    bool letterbox = false;        // keep 3:4 with black borders instead of stretching
+    bool fullscreen = false;
+    int windowWidth = 0, windowHeight = 0; // 0: fit the display
+    int maxFrames = 0;                     // stop after so many drawn frames; 0: until the window closes
+};
+
+// True for an http or https address without spaces or control characters.
+bool isWebAddress(const std::string& url);
+
+class DesktopApp {
+  public:
+    DesktopApp(Application& app, DesktopOptions options = {});
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Opens the window on the current Engine, launches the game and runs until the window closes.
+    // Returns the process exit code (non-zero when the window or the game cannot start).
+    int run();
+
+  private:
+    bool openWindow();
+    void closeWindow();
+    void updateLayout();
+    void handle(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event, bool down);
+    void toggleFullscreen();
+    void enterBackground();
+    void enterForeground();
+    Vec2 toFrame(float windowX, float windowY) const;
+    int touchIdFor(long long finger, bool create);
+
+    Application& app_;
+    DesktopOptions options_;
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+    bool running_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    Vec2 frameOrigin_; // where the design area starts in the window, in window points
+    std::map<long long, int> fingers_;
+    int nextTouchId_ = 1; // the mouse is touch 0
+};
+
+} // namespace eng
