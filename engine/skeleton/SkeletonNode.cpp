@@ -218,8 +218,9 @@ void drawRegion(Renderer& renderer, Texture& texture, BlendMode blend, const Atl
     }
     // Stored turned 90° clockwise: the picture's top-left corner lies at the page area's top-right.
     float pw = static_cast<float>(texture.getPixelsWide()), ph = static_cast<float>(texture.getPixelsHigh());
-    float u0 = region.x / pw, v0 = region.y / ph;
-    float u1 = (region.x + region.height) / pw, v1 = (region.y + region.width) / ph;
+    auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); }; // a region past the page's edge
+    float u0 = unit(region.x / pw), v0 = unit(region.y / ph);
+    float u1 = unit((region.x + region.height) / pw), v1 = unit((region.y + region.width) / ph);
     Vertex quad[4] = {
         {part.apply({0, 0}), {u0, v0}, tint},
         {part.apply({size.width, 0}), {u0, v1}, tint},
@@ -303,6 +304,7 @@ bool SkeletonNode::addAnimation(int track, const std::string& name, bool loop, f
     t.queue.push_back(entry);
     // An empty track with no delay shows the new animation's first pose at once.
     advanceTrack(t, 0);
+    state_->poseDirty = true;
     return true;
 }
 
@@ -332,6 +334,8 @@ std::vector<AnimationInfo> SkeletonNode::getAnimations() const {
 }
 
 void SkeletonNode::update(float dt) {
+    if (state_->tracks.empty() && !state_->poseDirty)
+        return; // at rest in the setup pose
     double step = sanitizeTime(static_cast<double>(dt) * timeScale_);
     for (auto& entry : state_->tracks)
         advanceTrack(entry.second, step);
@@ -367,10 +371,10 @@ float SkeletonNode::getSlotAlpha(const std::string& slotName) const {
 
 void SkeletonNode::ensurePosed() const {
     if (state_->poseDirty)
-        const_cast<SkeletonNode*>(this)->pose();
+        pose();
 }
 
-void SkeletonNode::pose() {
+void SkeletonNode::pose() const {
     State& s = *state_;
     for (size_t i = 0; i < data_->bones.size(); ++i) {
         const BoneData& b = data_->bones[i];

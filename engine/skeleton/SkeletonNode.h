@@ -13,10 +13,10 @@
 // - A non-looping animation that ends with nothing queued holds its last pose, and the track counts as
 //   playing nothing: getCurrentAnimationName gives "" from then on (and queueing on it counts the delay
 //   from the moment of queueing).
-// - A queued animation starts `delay` seconds after the one before it ends; a looping one "ends" at the
-//   end of the cycle it plays when the next is queued (its first cycle when it was queued behind
-//   something). Until the next starts, the one before it goes on (a loop keeps looping, a finished
-//   animation holds its last pose).
+// - A queued animation starts `delay` seconds after the one before it ends. A looping one "ends" at the
+//   end of the cycle it is playing when the next is queued, or after its first cycle when the next was
+//   already queued before it started. Until the next starts, the one before it goes on (a loop keeps
+//   looping, a finished animation holds its last pose).
 // - Clearing a track drops its pose: the bones it moved go back to their setup pose.
 // The node advances in update(), scheduled from its creation, so pausing the node stops it; time is
 // the node's frame time times the time scale.
@@ -88,7 +88,8 @@ class SkeletonNode : public Node {
     void onEnter() override;
 
   private:
-    void pose();
+    // The pose is a cache of the tracks' state, so const readers may bring it up to date.
+    void pose() const;
     void ensurePosed() const;
     void fitContentToSetupPose();
     Texture* pageTexture(int page);

@@ -33,7 +33,12 @@ struct Quad {
 
 class RecordingRenderer final : public Renderer {
   public:
-    void addTriangles(Texture*, BlendMode, const Vertex*, int, const int*, int) override { ++triangleCalls; }
+    void addTriangles(Texture*, BlendMode, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) override {
+        for (int i = 0; i < indexCount; ++i)
+            triangles.push_back(vertices[indices[i]]);
+        EXPECT_EQ(vertexCount, 4);
+    }
     void addQuad(Texture* texture, BlendMode, const Rect& rect, Size box, const AffineTransform& world,
                  Color4B color, bool, bool) override {
         quads.push_back({texture, rect, box, world, color});
@@ -43,7 +48,7 @@ class RecordingRenderer final : public Renderer {
     void visit(Node&, const AffineTransform&) override {}
 
     std::vector<Quad> quads;
-    int triangleCalls = 0;
+    std::vector<Vertex> triangles; // three per triangle
 };
 
 class SkeletonNodeTest : public testing::Test {
@@ -281,6 +286,45 @@ TEST_F(SkeletonNodeTest, AdvancesWithTheDirectorAndStopsWhilePaused) {
     EXPECT_EQ(early->getCurrentAnimationName(0), "Wave");
     driver.advance(0.4);
     EXPECT_EQ(early->getCurrentAnimationName(0), "");
+}
+
+TEST_F(SkeletonNodeTest, TurnedAndTrimmedRegionsLandOnTheirAttachmentBoxes) {
+    // On the fixture's 16 × 8 page: "turned" is 4 × 2, stored turned clockwise in 2 × 4 page pixels at
+    // (0, 0); "trimmed" keeps 6 × 6 of a 10 × 10 picture, 1 from its left and 3 from its bottom.
+    AtlasParseResult atlas =
+        parseAtlas("Blob.png\nsize: 16,8\n"
+                   "turned\n  rotate: true\n  xy: 0, 0\n  size: 4, 2\n"
+                   "trimmed\n  xy: 8, 0\n  size: 6, 6\n  orig: 10, 10\n  offset: 1, 3\n");
+    ASSERT_TRUE(atlas.error.empty()) << atlas.error;
+    SkeletonParseResult parsed = parseSkeleton(R"({
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "A", "bone": "root", "attachment": "turned"},
+                {"name": "B", "bone": "root", "attachment": "trimmed"}],
+      "attachments": {"A": {"turned": {"width": 8, "height": 4}}, "B": {"trimmed": {"width": 20, "height": 20}}}
+    })",
+                                               atlas.atlas, 1);
+    ASSERT_NE(parsed.data, nullptr) << parsed.error;
+    auto node = SkeletonNode::createWithData(parsed.data);
+    RecordingRenderer renderer;
+    node->draw(renderer, node->getNodeToWorldTransform(), 255, Color3B::white());
+
+    ASSERT_EQ(renderer.triangles.size(), 6u);
+    struct Corner {
+        Vec2 position, uv;
+    } corners[] = {
+        {{-4, -2}, {0, 0}}, {{4, -2}, {0, 0.5f}}, {{4, 2}, {0.125f, 0.5f}}, {{-4, 2}, {0.125f, 0}}};
+    for (const Corner& corner : corners) {
+        bool found = false;
+        for (const Vertex& v : renderer.triangles)
+            found |= v.position.distance(corner.position) < 1e-4f && v.uv.distance(corner.uv) < 1e-4f;
+        EXPECT_TRUE(found) << "no vertex at (" << corner.position.x << ", " << corner.position.y
+                           << ") with uv (" << corner.uv.x << ", " << corner.uv.y << ")";
+    }
+
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_EQ(renderer.quads[0].rect.origin.x, 8);
+    EXPECT_EQ(renderer.quads[0].box.width, 12);
+    expectNear(renderer.quads[0].centre(), {-2, 2});
 }
 
 TEST_F(SkeletonNodeTest, ASharedSkeletonIsPosedPerNode) {
