@@ -64,11 +64,11 @@ double endOfCurrentCycle(const TrackEntry& entry) {
     return std::max(d, std::ceil(entry.time / d) * d);
 }
 
-// Makes the queue's front the playing entry, `elapsed` seconds into it.
-void startNext(Track& t, double elapsed) {
+// Makes the queue's front the playing entry.
+void startNext(Track& t) {
     TrackEntry next = t.queue.front();
     t.queue.pop_front();
-    next.time = elapsed;
+    next.time = 0;
     if (!t.queue.empty())
         next.end = next.duration(); // queued behind it from the start: it ends after its first cycle
     t.current = next;
@@ -76,9 +76,8 @@ void startNext(Track& t, double elapsed) {
 }
 
 void advanceTrack(Track& t, double dt) {
-    // One large step may run through several short entries; the guard stops a queue of zero-length
-    // entries from spinning.
-    for (int guard = 0; guard < 100000; ++guard) {
+    // One large step may run through several short entries: every pass starts the next one or returns.
+    for (;;) {
         if (t.current) {
             TrackEntry& cur = *t.current;
             cur.time += dt;
@@ -88,7 +87,7 @@ void advanceTrack(Track& t, double dt) {
                 if (cur.time < startAt)
                     return;
                 double overshoot = cur.time - startAt;
-                startNext(t, 0);
+                startNext(t);
                 dt = overshoot;
                 continue;
             }
@@ -107,7 +106,7 @@ void advanceTrack(Track& t, double dt) {
             return;
         double overshoot = t.idle - wait;
         t.idle = 0;
-        startNext(t, 0);
+        startNext(t);
         dt = overshoot;
     }
 }
