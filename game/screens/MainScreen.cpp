@@ -99,9 +99,7 @@ bool MainScreen::init() {
 }
 
 void MainScreen::createParticleLayer() {
-    // TODO(particles): make this the celebration particle layer (ParticleSetup) once it is in the
-    // tree; tapPlay() starts its small burst at the play button.
-    particleLayer_ = eng::Layer::create();
+    particleLayer_ = ParticleSetup::create();
     addChild(particleLayer_, kParticleLayerZ);
 }
 
@@ -357,7 +355,7 @@ void MainScreen::tapPlay() {
     stopAllActions();
     Touch_Disable();
     playEffect("play button.mp3");
-    // TODO(particles): particleLayer_->ResetParticle(false, playButton_->getPosition(), 0);
+    particleLayer_->ResetParticle(false, playButton_->getPosition(), 0);
     float average = AverageScale();
     playButton_->runAction(
         eng::seq({eng::scaleTo(0.1, 1.1f * average), eng::scaleTo(0.1, average), eng::call([] {

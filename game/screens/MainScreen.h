@@ -9,6 +9,7 @@
 // it bounces, Play until its entrance ends, the switches while they bounce, the heroine while she
 // walks in or plays a tap animation.
 #include "game/common/GameLayer.h"
+#include "game/effects/ParticleSetup.h"
 
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -72,7 +73,7 @@ class MainScreen final : public GameLayer {
     // Whether the last touch lies inside the node's bounding box (in its parent's space).
     bool isTouched(const eng::Node* node) const;
 
-    eng::Ptr<eng::Layer> particleLayer_;
+    eng::Ptr<ParticleSetup> particleLayer_;
     eng::Ptr<eng::Layer> contentLayer_;
     eng::Ptr<eng::Sprite> titleParts_[4];
     eng::Ptr<eng::Sprite> playButton_;
