@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -82,7 +83,10 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds = 3000) {
 class MixerAudioTest : public testing::Test {
   protected:
     void SetUp() override {
-        folder = testing::TempDir() + "mixer-audio-test";
+        // One folder per test and process: ctest runs the tests side by side.
+        folder = testing::TempDir() + "mixer-audio-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                 std::to_string(::getpid());
         std::filesystem::create_directories(folder + "/sounds");
         writeTone(folder + "/sounds/blip.wav", 40);
         writeTone(folder + "/sounds/long.wav", 8000);

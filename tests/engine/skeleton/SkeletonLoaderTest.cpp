@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -77,9 +79,10 @@ TEST(SkeletonLoader, FixtureParsesWithFileOrderDurationsAndResolvedPictures) {
 }
 
 TEST(SkeletonLoader, MissingOrBrokenFilesGiveAnEmptySkeletonAndOneLogLine) {
-    const std::string broken = testing::TempDir() + "broken-skeleton.json";
+    const std::string folder = testing::TempDir() + "skeleton-loader-" + std::to_string(::getpid()) + "-";
+    const std::string broken = folder + "broken.json";
     std::ofstream(broken) << R"({"bones": [ {"name": "root"}, )";
-    const std::string emptyAtlas = testing::TempDir() + "empty.atlas";
+    const std::string emptyAtlas = folder + "empty.atlas";
     std::ofstream(emptyAtlas) << "";
     struct Case {
         std::string skeleton, atlas;
@@ -101,6 +104,8 @@ TEST(SkeletonLoader, MissingOrBrokenFilesGiveAnEmptySkeletonAndOneLogLine) {
         EXPECT_EQ(node->getCurrentAnimationName(0), "");
         EXPECT_EQ(log.lines.size(), 1u);
     }
+    std::remove(broken.c_str());
+    std::remove(emptyAtlas.c_str());
 }
 
 TEST(SkeletonLoader, MalformedSkeletonsAreRejectedWithAReason) {
