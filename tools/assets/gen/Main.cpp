@@ -275,6 +275,11 @@ class Generator {
         std::string err = makeContactSheet(opt_.out, opt_.sheet);
         if (!err.empty())
             fail("contact sheet", err);
+        if (!opt_.previews.empty()) {
+            err = makeScenePreviews(opt_.out, opt_.previews);
+            if (!err.empty())
+                fail("scene previews", err);
+        }
     }
 
     int report(std::chrono::steady_clock::time_point start) {

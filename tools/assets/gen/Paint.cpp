@@ -42,6 +42,12 @@ bool Canvas::savePng(const std::string& path) const {
     return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+std::unique_ptr<Canvas> fullScreenCanvas() {
+    auto c = std::make_unique<Canvas>(kScreenW, kScreenH);
+    cairo_translate(c->cr(), 0, kScreenBand);
+    return c;
+}
+
 void setColor(cairo_t* cr, Rgb c, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
@@ -418,7 +424,7 @@ void drawSky(cairo_t* cr, int w, int h, Rgb top, Rgb bottom) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, 0, -kScreenBand, w, h + 2 * kScreenBand); // the ends carry on into the bands
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -426,19 +432,19 @@ void drawSky(cairo_t* cr, int w, int h, Rgb top, Rgb bottom) {
 
 void drawHills(cairo_t* cr, int w, int h, double horizon, Rgb back, Rgb front) {
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, h);
+    cairo_move_to(cr, 0, h + kScreenBand);
     cairo_line_to(cr, 0, horizon);
     cairo_curve_to(cr, w * 0.25, horizon - 90, w * 0.45, horizon + 30, w * 0.65, horizon - 40);
     cairo_curve_to(cr, w * 0.8, horizon - 80, w * 0.95, horizon - 20, w, horizon - 30);
-    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, w, h + kScreenBand);
     cairo_close_path(cr);
     candyFill(cr, back, 0);
     double f = horizon + 70;
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, h);
+    cairo_move_to(cr, 0, h + kScreenBand);
     cairo_line_to(cr, 0, f - 20);
     cairo_curve_to(cr, w * 0.3, f + 40, w * 0.55, f - 70, w, f);
-    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, w, h + kScreenBand);
     cairo_close_path(cr);
     candyFill(cr, front, 0);
 }

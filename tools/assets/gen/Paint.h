@@ -41,6 +41,13 @@ class Canvas {
     cairo_t* cr_;
 };
 
+// A full-screen background. The scenes squeeze their layer to 0.8 of its height and push the elements
+// near the edges out by 132 points, so a background is 768 x 1280 points: after the squeeze it fills
+// the 768 x 1024 window exactly. Drawing is offset so that design y = 1024 - canvas y as on a 1024
+// high picture, with 128 points of extra picture above and below.
+constexpr int kScreenW = 768, kScreenH = 1280, kScreenBand = 128;
+std::unique_ptr<Canvas> fullScreenCanvas();
+
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 
 // Paths (they start a new path).

@@ -47,19 +47,19 @@ Rgb tileColour(int tile) {
 }
 
 P boardBackground(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     drawSky(cr, 768, 1024, hex(0xa8e88f), hex(0x72cf72));
     Scatter s(41);
     for (int i = 0; i < 40; ++i) {
-        double x = s.between(0, 768), y = s.between(0, 1024);
+        double x = s.between(0, 768), y = s.between(-kScreenBand, 1024 + kScreenBand);
         drawFlower(cr, x, y, s.between(5, 9), i % 3 == 0 ? pink : i % 3 == 1 ? yellow : white);
     }
-    drawSprinkles(cr, 0, 0, 768, 1024, 140, 7, 5);
+    drawSprinkles(cr, 0, -kScreenBand, 768, kScreenH, 170, 7, 5);
     // A river of chocolate at the top edge and a candy fence at the bottom.
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 768, 0);
+    cairo_move_to(cr, 0, -kScreenBand);
+    cairo_line_to(cr, 768, -kScreenBand);
     cairo_line_to(cr, 768, 40);
     cairo_curve_to(cr, 520, 80, 260, 10, 0, 60);
     cairo_close_path(cr);

@@ -33,7 +33,7 @@ void meadow(cairo_t* cr, double horizon, unsigned seed, Rgb skyTop = hex(0x86d0f
 // Opening run ------------------------------------------------------------------------------------
 
 P runSky(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     drawSky(cr, 768, 1024, hex(0x79c6ff), hex(0xffe6f2));
     drawCloud(cr, 130, 140, 200, 90, 0.9);
@@ -44,13 +44,13 @@ P runSky(const Entry&) {
 
 P runGarden(const Entry&) {
     // The ground the figures run on; transparent above the hedge line.
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 560);
     cairo_curve_to(cr, 250, 530, 520, 590, 768, 550);
-    cairo_line_to(cr, 768, 1024);
-    cairo_line_to(cr, 0, 1024);
+    cairo_line_to(cr, 768, 1024 + kScreenBand);
+    cairo_line_to(cr, 0, 1024 + kScreenBand);
     cairo_close_path(cr);
     candyFill(cr, hex(0x7fd46f), 0);
     // A candy path along the running line.
@@ -382,14 +382,14 @@ P chocPanel(const Entry& e) {
 }
 
 P chocBackground(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     drawSky(cr, 768, 1024, hex(0xffe1ec), hex(0xffc9dc));
     for (int x = 0; x < 768; x += 64) { // striped wallpaper
-        cairo_rectangle(cr, x, 0, 32, 1024);
+        cairo_rectangle(cr, x, -kScreenBand, 32, kScreenH);
         flatFill(cr, white, 0.25);
     }
-    pathRoundedRect(cr, -20, 230, 808, 900, 40); // table
+    pathRoundedRect(cr, -20, 230, 808, 1000, 40); // table
     candyFill(cr, hex(0xf3b27a), 0);
     pathEllipse(cr, 390, 470, 340, 300); // big plate
     candyFill(cr, white, 6);
@@ -414,7 +414,7 @@ P trayPanel(const Entry& e) {
 // Letter catch -----------------------------------------------------------------------------------
 
 P lettersBackground(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     meadow(c->cr(), 640, 5);
     return c;
 }
@@ -491,7 +491,7 @@ P letter(const Entry& e) {
 // Candy counting ---------------------------------------------------------------------------------
 
 P countBackground(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     drawSky(cr, 768, 1024, hex(0x93dc7e), hex(0x74cc6e));
     // The tractors' dirt track, through their stops (design points, y up).
@@ -510,16 +510,16 @@ P countBackground(const Entry&) {
     setColor(cr, hex(0xd9ae74));
     cairo_set_line_width(cr, 70);
     cairo_stroke(cr);
-    drawSprinkles(cr, 0, 0, 768, 1024, 60, 3, 4);
+    drawSprinkles(cr, 0, -kScreenBand, 768, kScreenH, 70, 3, 4);
     return c;
 }
 
 P countGrass(const Entry& e) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     Scatter s(e.a * 31u);
     for (int i = 0; i < (e.a == 1 ? 14 : 10); ++i) {
-        double x = s.between(0, 768), y = s.between(60, 1024);
+        double x = s.between(0, 768), y = s.between(-100, 1024 + kScreenBand);
         drawGrassTuft(cr, x, y, s.between(50, 90), s.between(30, 50),
                       e.a == 1 ? hex(0x4fbf58) : hex(0x66cc60));
         if (i % 3 == 0)
@@ -603,7 +603,7 @@ P candyGroup(const Entry& e, bool white) {
 // Lollipop patterns ------------------------------------------------------------------------------
 
 P lollyBackground(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     meadow(c->cr(), 520, 9);
     return c;
 }
@@ -663,7 +663,7 @@ P lollyCandy(const Entry& e) {
 // Shape and colour search ------------------------------------------------------------------------
 
 P shapesBackground(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     meadow(c->cr(), 420, 13);
     return c;
 }
@@ -758,20 +758,20 @@ P shape(const Entry& e) {
 // Hidden things ----------------------------------------------------------------------------------
 
 P hiddenBackground(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     meadow(c->cr(), 300, 17);
     return c;
 }
 
 P hiddenFrontBackground(const Entry&) {
     // A flower border over the scene: transparent wherever things hide.
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     Scatter s(99);
     for (int i = 0; i < 16; ++i)
-        drawFlower(cr, s.between(0, 768), s.between(1004, 1024), 10, i % 2 ? pink : yellow);
+        drawFlower(cr, s.between(0, 768), s.between(1120, 1145), 10, i % 2 ? pink : yellow);
     for (int i = 0; i < 8; ++i)
-        drawFlower(cr, 240 + s.between(0, 300), s.between(0, 16), 9, i % 2 ? white : pink);
+        drawFlower(cr, 240 + s.between(0, 300), s.between(-118, -100), 9, i % 2 ? white : pink);
     return c;
 }
 

@@ -25,7 +25,7 @@ Rgb flavourColour(int n) {
 
 void kitchenWall(cairo_t* cr, Rgb wall) {
     drawSky(cr, 768, 1024, lighter(wall, 0.3), wall);
-    for (int y = 0; y < 1024; y += 64)
+    for (int y = -kScreenBand; y < 1024 + kScreenBand; y += 64)
         for (int x = (y / 64) % 2 * 32; x < 768; x += 64) {
             pathRoundedRect(cr, x + 4, y + 4, 56, 56, 10);
             flatFill(cr, white, 0.18);
@@ -33,11 +33,11 @@ void kitchenWall(cairo_t* cr, Rgb wall) {
 }
 
 P kitchenBackground(const Entry& e) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     kitchenWall(cr, e.a == 1 ? hex(0xffd6e8) : e.a == 2 ? hex(0xffe3c2) : hex(0xd5ecff));
     // Counter top.
-    pathRoundedRect(cr, -20, 600, 808, 440, 30);
+    pathRoundedRect(cr, -20, 600, 808, 600, 30);
     candyFill(cr, e.a == 2 ? hex(0xb9b3c9) : hex(0xf2b880), 0);
     pathRoundedRect(cr, -20, 590, 808, 34, 14);
     candyFill(cr, e.a == 2 ? hex(0x8f88a8) : hex(0xd98a4f), 3);

@@ -57,7 +57,7 @@ void drawCandyLandscape(cairo_t* cr, int w, int h, unsigned seed) {
 }
 
 P splash(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     drawCandyLandscape(cr, 768, 1024, 11);
     drawLollipopTree(cr, 120, 900, 380, pink, white);
@@ -68,7 +68,7 @@ P splash(const Entry&) {
 }
 
 P titleBackground(const Entry&) {
-    auto c = canvas(768, 1024);
+    auto c = fullScreenCanvas();
     cairo_t* cr = c->cr();
     drawCandyLandscape(cr, 768, 1024, 23);
     drawCandyCane(cr, 60, 1000, 200, 18);
@@ -302,10 +302,9 @@ P button(const Entry& e) {
 }
 
 P dimmer(const Entry& e) {
-    auto c = canvas(768, 1024);
-    cairo_rectangle(c->cr(), 0, 0, 768, 1024);
+    auto c = fullScreenCanvas();
     setColor(c->cr(), hex(0x1b0c28), e.a / 255.0);
-    cairo_fill(c->cr());
+    cairo_paint(c->cr());
     return c;
 }
 

@@ -14,7 +14,7 @@
 namespace lv::assets {
 
 // Bumped when the generator changes in a way that touches every entry.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 
 struct Job {
     std::string packDir;    // the pack folder (with images/, sounds/ ...)
@@ -57,5 +57,7 @@ std::string makeParticle(const Entry& e, const Job& job);
 // Contact sheet -------------------------------------------------------------------------------------
 // One PNG showing every picture of the pack with its name.
 std::string makeContactSheet(const std::string& packDir, const std::string& sheetPath);
+// Pictures of whole scenes laid out from the pack, for review (scene-*.png in previewDir).
+std::string makeScenePreviews(const std::string& packDir, const std::string& previewDir);
 
 } // namespace lv::assets
