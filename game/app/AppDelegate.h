@@ -4,9 +4,10 @@
 // Launch, in order: (1) the drawing view (the front end's; its name is logged), (2) the skeleton-data
 // cache's bookkeeping reset (and its table emptied), (3) the tall-screen layout flags, (4) the
 // advertising values for the host, (5) the analytics tracking identifier, (6) statistics off, 1/60 s
-// frames, design resolution 768 × 1024 exact fit, (7) the first scene, (8) true. The launch also installs the scene-switch rule for
-// "Scale_Ratio". The host bridge's pause / resume / "is a scene running" hooks are installed while the
-// delegate exists (the host may call in before the launch); it puts the previous hooks back when it goes.
+// frames, design resolution 768 × 1024 exact fit, (7) the first scene, (8) true. The launch also installs the
+// scene-switch rule for "Scale_Ratio". The host bridge's pause / resume / "is a scene running" hooks are
+// installed while the delegate exists (the host may call in before the launch); it puts the previous hooks
+// back when it goes.
 //
 // Background and foreground work by volume, not by stopping sounds: music keeps playing silently in
 // the background, and a switched-off channel stays at volume 0 after returning.
