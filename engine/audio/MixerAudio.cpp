@@ -18,9 +18,8 @@ namespace {
 
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
-// Decoded voices are large (about 170 KB a second); beyond this, effects not playing are dropped,
-// least recently used first, and decoded again when they are next played.
-constexpr size_t kCacheBudgetBytes = 64u * 1024 * 1024;
+// Decoded voices are large (about 170 KB a second).
+constexpr size_t kDefaultCacheBudget = 64u * 1024 * 1024;
 
 float unitVolume(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
@@ -80,6 +79,7 @@ struct MixerAudio::Impl {
     };
     std::unordered_map<std::string, Sound> sounds;
     size_t bytes = 0;
+    size_t budget = kDefaultCacheBudget;
     uint64_t uses = 0;
     std::vector<std::string> channelFile; // what each channel played last
     std::vector<float> channelGain;
@@ -108,7 +108,7 @@ struct MixerAudio::Impl {
     }
 
     void trimCache(const std::string& keep) {
-        while (bytes > kCacheBudgetBytes) {
+        while (bytes > budget) {
             auto oldest = sounds.end();
             for (auto it = sounds.begin(); it != sounds.end(); ++it) {
                 if (!it->second.chunk || it->first == keep || inUse(it->first))
@@ -267,6 +267,11 @@ size_t MixerAudio::cachedEffects() const {
 
 size_t MixerAudio::cachedBytes() const {
     return impl_->bytes;
+}
+
+void MixerAudio::setCacheBudget(size_t bytes) {
+    impl_->budget = bytes;
+    impl_->trimCache("");
 }
 
 void MixerAudio::setEffectsVolume(float volume) {

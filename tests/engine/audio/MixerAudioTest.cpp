@@ -205,6 +205,37 @@ TEST_F(MixerAudioTest, ManySoundsAtOnceGetMoreChannelsAndStayStoppableById) {
     EXPECT_EQ(audio->cachedEffects(), 1u);
 }
 
+TEST_F(MixerAudioTest, Mp3OggAndWavPlayAsEffectsAndAsMusic) {
+    const std::string fixtures = std::string(LV_SOURCE_DIR) + "/tests/engine/audio/fixtures/";
+    for (const std::string& file : {fixtures + "tone.mp3", fixtures + "tone.ogg", std::string("blip.wav")}) {
+        SCOPED_TRACE(file);
+        int id = audio->playEffect(file, false, 1, 0, 1);
+        EXPECT_TRUE(audio->isEffectPlaying(id));
+        audio->playBackgroundMusic(file, true);
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    }
+    EXPECT_EQ(audio->cachedEffects(), 3u);
+}
+
+TEST_F(MixerAudioTest, OverTheCacheBudgetOnlyEffectsThatAreNotPlayingAreDropped) {
+    audio->setCacheBudget(1);
+    int music = audio->playEffect("long.wav", true, 1, 0, 1);
+    int blip = audio->playEffect("blip.wav", false, 1, 0, 1);
+    EXPECT_EQ(audio->cachedEffects(), 2u); // both play, nothing may go
+    ASSERT_TRUE(waitUntil([&] { return !audio->isEffectPlaying(blip); }));
+    const std::string tone = std::string(LV_SOURCE_DIR) + "/tests/engine/audio/fixtures/tone.ogg";
+    int next = audio->playEffect(tone, false, 1, 0, 1);
+    EXPECT_EQ(audio->cachedEffects(), 2u); // the finished blip went
+    EXPECT_TRUE(audio->isEffectPlaying(music));
+    EXPECT_TRUE(audio->isEffectPlaying(next));
+    blip = audio->playEffect("blip.wav", false, 1, 0, 1); // decoded again
+    EXPECT_TRUE(audio->isEffectPlaying(blip));
+    audio->stopAllEffects();
+    audio->setCacheBudget(0);
+    EXPECT_EQ(audio->cachedEffects(), 0u);
+    EXPECT_EQ(audio->cachedBytes(), 0u);
+}
+
 TEST(SystemAudio, WithoutADeviceTheGameRunsSilentWithOneLine) {
     const char* previousDriver = SDL_getenv("SDL_AUDIODRIVER");
     std::string saved = previousDriver ? previousDriver : "";
