@@ -233,7 +233,7 @@ void piecePath(cairo_t* cr, const PieceSpec& s, double w, double h) {
         cairo_new_path(cr);
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, -40 * kPi / 180);
+        cairo_rotate(cr, 40 * kPi / 180); // from the lower right up to the upper left
         pathRoundedRect(cr, -w * 0.52, -h * 0.11, w * 1.04, h * 0.22, h * 0.08);
         cairo_restore(cr);
         break;
@@ -420,17 +420,18 @@ P lettersBackground(const Entry&) {
 }
 
 P lettersTree(const Entry&) {
-    auto c = canvas(768, 720);
+    // The crown spreads over every place where a letter hangs.
+    auto c = canvas(768, 760);
     cairo_t* cr = c->cr();
     cairo_new_path(cr);
-    cairo_move_to(cr, 330, 720);
-    cairo_curve_to(cr, 350, 560, 340, 420, 300, 300);
-    cairo_line_to(cr, 470, 300);
-    cairo_curve_to(cr, 430, 420, 420, 560, 450, 720);
+    cairo_move_to(cr, 330, 760);
+    cairo_curve_to(cr, 350, 600, 340, 460, 300, 340);
+    cairo_line_to(cr, 470, 340);
+    cairo_curve_to(cr, 430, 460, 420, 600, 450, 760);
     cairo_close_path(cr);
     candyFill(cr, brown, 5);
-    const double puffs[][3] = {{384, 200, 230}, {170, 240, 170}, {600, 240, 170}, {90, 120, 110},
-                               {680, 120, 110}, {384, 70, 150},  {250, 330, 120}, {520, 330, 120}};
+    const double puffs[][3] = {{384, 230, 230}, {180, 270, 170}, {588, 270, 170}, {112, 165, 100},
+                               {656, 165, 100}, {384, 162, 150}, {260, 360, 120}, {508, 360, 120}};
     cairo_new_path(cr);
     for (const auto& p : puffs) {
         cairo_new_sub_path(cr);
@@ -439,7 +440,7 @@ P lettersTree(const Entry&) {
     candyFill(cr, hex(0x5cc96b), 6);
     Scatter s(12);
     for (int i = 0; i < 18; ++i)
-        drawFlower(cr, s.between(40, 728), s.between(20, 400), 7, i % 2 ? pink : white);
+        drawFlower(cr, s.between(60, 708), s.between(60, 440), 7, i % 2 ? pink : white);
     return c;
 }
 
@@ -669,31 +670,32 @@ P shapesBackground(const Entry&) {
 }
 
 P shapesPlant(const Entry& e) {
+    // Low enough that every hidden object still peeks out, in a deeper green than the green egg.
     switch (e.a) {
     case 1: {
-        auto c = canvas(180, 140);
-        drawBush(c->cr(), 90, 75, 170, 115, hex(0x43b656));
+        auto c = canvas(150, 115);
+        drawBush(c->cr(), 75, 62, 142, 92, hex(0x2e9468));
         return c;
     }
     case 4: {
-        auto c = canvas(130, 200);
-        drawGrassTuft(c->cr(), 65, 200, 120, 190, hex(0x3fae52));
-        drawFlower(c->cr(), 65, 30, 14, pink);
+        auto c = canvas(110, 150);
+        drawGrassTuft(c->cr(), 55, 150, 100, 140, hex(0x2f8f5a));
+        drawFlower(c->cr(), 55, 24, 12, pink);
         return c;
     }
     case 5: {
-        auto c = canvas(90, 170);
-        drawGrassTuft(c->cr(), 45, 170, 86, 165, hex(0x5cc460));
+        auto c = canvas(80, 120);
+        drawGrassTuft(c->cr(), 40, 120, 76, 115, hex(0x3a9c5e));
         return c;
     }
     case 6: {
-        auto c = canvas(200, 130);
-        drawBush(c->cr(), 100, 72, 190, 105, hex(0x58c765));
+        auto c = canvas(190, 120);
+        drawBush(c->cr(), 95, 66, 180, 96, hex(0x3aa072));
         return c;
     }
     default: {
-        auto c = canvas(230, 170);
-        drawBush(c->cr(), 115, 90, 220, 140, hex(0x3fb04f));
+        auto c = canvas(200, 140);
+        drawBush(c->cr(), 100, 76, 190, 112, hex(0x2b8a60));
         return c;
     }
     }
@@ -915,11 +917,11 @@ void addGamePictures(PictureBook& b) {
     b["door"] = {1, door};
     b["choc_bg"] = {1, chocBackground};
     b["tray_panel"] = {1, trayPanel};
-    b["choc_piece"] = {1, chocPiece};
-    b["choc_shadow"] = {1, chocShadow};
-    b["choc_panel"] = {1, chocPanel};
+    b["choc_piece"] = {2, chocPiece};
+    b["choc_shadow"] = {2, chocShadow};
+    b["choc_panel"] = {2, chocPanel};
     b["letters_bg"] = {1, lettersBackground};
-    b["letters_tree"] = {1, lettersTree};
+    b["letters_tree"] = {2, lettersTree};
     b["grass"] = {1, grass};
     b["letter"] = {1, letter};
     b["count_bg"] = {1, countBackground};
@@ -931,7 +933,7 @@ void addGamePictures(PictureBook& b) {
     b["lolly_bed"] = {1, lollyBed};
     b["lolly_candy"] = {1, lollyCandy};
     b["shapes_bg"] = {1, shapesBackground};
-    b["shapes_plant"] = {1, shapesPlant};
+    b["shapes_plant"] = {2, shapesPlant};
     b["shapes_tree"] = {1, shapesTree};
     b["shape"] = {1, shape};
     b["hidden_bg"] = {1, hiddenBackground};
