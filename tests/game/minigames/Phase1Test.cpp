@@ -69,6 +69,7 @@ TEST_F(Phase1Test, TheyRunInAskTheQuestionAndRunOffIntoTheBoard) {
     EXPECT_EQ(runningLayer<MainScreen>(), nullptr);
     EXPECT_EQ(driver.director().getTransition().kind, eng::TransitionKind::Fade);
     EXPECT_DOUBLE_EQ(driver.director().getTransition().duration, 0.1);
+    EXPECT_TRUE(deliveryEnabled()) << "the run-off switches delivery off; the board must switch it on again";
 }
 
 TEST_F(Phase1Test, TheCatPicksItsIdleAnimationByTheLowestBitOfADraw) {

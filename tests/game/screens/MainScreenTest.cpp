@@ -140,7 +140,7 @@ TEST_F(MainScreenTest, TheTitleIgnoresTapsWhileItBounces) {
     eng::Sprite* part1 = title->titlePart(1);
     const eng::Vec2 home(390, 760 + 132);
 
-    advanceTo(3.0); // part 1 has landed and bobs up and down
+    advanceTo(3.0); // the first title part has landed and bobs up and down
     tapOn(part1);
     advanceTo(4.15);
     EXPECT_EQ(part1->getPosition(), home) << "a tap during the entrance must not cut it short";
