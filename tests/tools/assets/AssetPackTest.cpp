@@ -242,6 +242,7 @@ TEST_F(AssetPack, PicturesDecode) {
 }
 
 TEST_F(AssetPack, SoundsDecode) {
+    RecordProperty("decoded_by_the_mixer", audio_ ? "yes" : "no (frame headers only)");
     for (const auto& e : entries()) {
         if (e.kind != Kind::Sound && e.kind != Kind::Voice && e.kind != Kind::Music)
             continue;
