@@ -283,6 +283,8 @@ void SdlRenderer::addRect(const Rect& box, const AffineTransform& world, Color4B
 
 void SdlRenderer::flush() {
     if (!indices_.empty()) {
+        if (batchObserver_)
+            batchObserver_(batchTexture_, batchBlend_, vertices_, indices_);
         if (batchTexture_)
             SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
         else

@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -51,8 +52,13 @@ class SdlRenderer final : public Renderer {
     void pushTarget(SDL_Texture* target, int width, int height);
     void popTarget();
 
-    // Draw calls and quads of the frame drawn last (for the bench and tests).
+    // Draw calls of the frame drawn last (for the bench and tests).
     int drawCalls() const { return drawCalls_; }
+    // Called with every batch just before it is drawn (the bench replays them through raw SDL).
+    using BatchObserver =
+        std::function<void(SDL_Texture* texture, SDL_BlendMode blend, const std::vector<SDL_Vertex>& vertices,
+                           const std::vector<int>& indices)>;
+    void setBatchObserver(BatchObserver observer) { batchObserver_ = std::move(observer); }
 
     void addTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount) override;
@@ -110,6 +116,7 @@ class SdlRenderer final : public Renderer {
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     int drawCalls_ = 0;
     bool reportedGeometryError_ = false;
+    BatchObserver batchObserver_;
     std::unordered_set<Texture*> textures_;
 };
 
