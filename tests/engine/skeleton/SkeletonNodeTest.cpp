@@ -5,10 +5,11 @@
 // (20 × 20 on head, region "head"). "Wave" (0.5 s) turns the head 0° → 30° and switches Head to
 // "head_alt" (region "body") at 0.25 s. "Walk" (1 s) turns the body 0° → 90°, moves it to x 10 in a
 // step at 0.5 s and fades Head's alpha 1 → 0.
-#include "engine/skeleton/SkeletonNode.h"
+#include "RecordingRenderer.h"
+
 #include "engine/app/HeadlessDriver.h"
-#include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonNode.h"
 
 #include <gtest/gtest.h>
 
@@ -17,39 +18,10 @@
 namespace {
 
 using namespace eng;
+using eng::test::Quad;
+using eng::test::RecordingRenderer;
 
 const std::string kFixtures = std::string(LV_SOURCE_DIR) + "/tests/engine/skeleton/fixtures/";
-
-struct Quad {
-    Texture* texture;
-    Rect rect;
-    Size box;
-    AffineTransform world;
-    Color4B color;
-
-    Vec2 centre() const { return world.apply({box.width / 2, box.height / 2}); }
-    float degrees() const { return std::atan2(world.b, world.a) * 180.0f / 3.14159265f; }
-};
-
-class RecordingRenderer final : public Renderer {
-  public:
-    void addTriangles(Texture*, BlendMode, const Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount) override {
-        for (int i = 0; i < indexCount; ++i)
-            triangles.push_back(vertices[indices[i]]);
-        EXPECT_EQ(vertexCount, 4);
-    }
-    void addQuad(Texture* texture, BlendMode, const Rect& rect, Size box, const AffineTransform& world,
-                 Color4B color, bool, bool) override {
-        quads.push_back({texture, rect, box, world, color});
-    }
-    void addRect(const Rect&, const AffineTransform&, Color4B) override {}
-    void flush() override {}
-    void visit(Node&, const AffineTransform&) override {}
-
-    std::vector<Quad> quads;
-    std::vector<Vertex> triangles; // three per triangle
-};
 
 class SkeletonNodeTest : public testing::Test {
   protected:
