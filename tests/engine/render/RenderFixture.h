@@ -3,6 +3,7 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@ inline Ptr<Texture> solidTexture(int width, int height, Color4B color) {
         pixels[i + 3] = color.a;
     }
     return Texture::createFromPixels(pixels.data(), width, height);
+}
+
+// Writes a texture's pixels as a PNG file.
+inline bool savePngOf(const Texture& texture, const std::string& path) {
+    return savePng(path, texture.pixels(), texture.getPixelsWide(), texture.getPixelsHigh());
 }
 
 inline Ptr<Sprite> solidSprite(float width, float height, Color4B color) {

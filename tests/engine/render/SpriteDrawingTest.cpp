@@ -275,3 +275,43 @@ TEST_F(RenderTest, AdditiveBlendingAddsToWhatIsBelow) {
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(RenderTest, AnimateShowsEachFrameInTurnAndKeepsTheLast) {
+    const Color4B colours[3] = {kRed, kGreen, kBlue};
+    std::vector<std::string> frames;
+    for (int i = 0; i < 3; ++i) {
+        auto texture = solidTexture(4 + i, 4, colours[i]);
+        frames.push_back(driver.dataDir() + "/frame" + std::to_string(i) + ".png");
+        ASSERT_TRUE(savePngOf(*texture, frames.back()));
+    }
+    auto sprite = Sprite::create(frames[0]);
+    scene->addChild(sprite);
+    auto animate = make<Animate>(frames, 0.1, 2);
+    EXPECT_DOUBLE_EQ(animate->getDuration(), 0.6);
+    sprite->runAction(animate);
+    std::vector<float> widths;
+    for (int step = 0; step < 8; ++step) {
+        driver.advance(0.1);
+        widths.push_back(sprite->getContentSize().width);
+    }
+    EXPECT_EQ(widths, (std::vector<float>{4, 5, 6, 4, 5, 6, 6, 6}));
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(sprite->getFileName(), frames[2]);
+}
+
+TEST_F(RenderTest, TrianglesWithABadIndexAreDroppedNotReadOutOfRange) {
+    SdlRenderer& renderer = Graphics::get().renderer();
+    const Vertex triangle[3] = {{{100, 100}, {}, kRed}, {{200, 100}, {}, kRed}, {{100, 200}, {}, kRed}};
+    const int indices[6] = {0, 1, 2, 0, 1, 7};
+    renderer.drawFrame(driver.director());
+    renderer.addTriangles(nullptr, BlendMode::Normal, triangle, 3, indices, 6);
+    frame = renderer.readPixels();
+    EXPECT_TRUE(near(at(120, 120), kRed));
+    EXPECT_TRUE(near(at(190, 190), kBlack));
+}
+
+} // namespace
+} // namespace eng::test
