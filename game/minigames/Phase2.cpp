@@ -58,11 +58,6 @@ eng::Ptr<eng::FiniteTimeAction> popToScale(float sx, float sy) {
 
 } // namespace
 
-int Phase2::chocolate() const {
-    // A counter past 3 (never reached in a game) plays the last chocolate again.
-    return std::min(std::max(Phs1_Which_Item, 1), 3);
-}
-
 bool Phase2::init() {
     if (!initMiniGame("Phase2", kStation))
         return false;
@@ -71,10 +66,12 @@ bool Phase2::init() {
     int previous = Phs1_Which_Item;
     Phs1_Which_Item = previous + 1;
     pieceCount_ = previous == 0 ? 6 : 8;
+    // A counter past 3 (never reached in a game) plays the last chocolate again.
+    chocolate_ = std::min(Phs1_Which_Item, 3);
 
     background_ = createSprite(this, "Phs2_BG.png", eng::Vec2(POSX() * 384, POSY() * 512), 0);
     fillPositions();
-    if (chocolate() == 1)
+    if (chocolate_ == 1)
         placedCount_ = 1;
     createPieces();
     panel_ = createSprite(this, "Phs2_Panel.png", eng::Vec2(384 * POSX(), 155 * POSY() - I5_Width), 10);
@@ -96,7 +93,7 @@ bool Phase2::init() {
 }
 
 void Phase2::fillPositions() {
-    const PieceLayout* layout = layoutOfChocolate(chocolate());
+    const PieceLayout* layout = layoutOfChocolate(chocolate_);
     for (int k = 0; k < pieceCount_; ++k) {
         const PieceLayout& spot = layout[k];
         Piece& piece = pieces_[k];
@@ -112,7 +109,7 @@ void Phase2::fillPositions() {
 }
 
 void Phase2::createPieces() {
-    int c = chocolate();
+    int c = chocolate_;
     for (int k = 1; k <= pieceCount_; ++k) {
         Piece& piece = pieces_[k - 1];
         piece.shadow =

@@ -38,7 +38,7 @@ class Phase2 : public MiniGameFrame {
     void item_Shadow_Effect();
 
     // Which chocolate this showing plays (1 … 3).
-    int chocolate() const;
+    int chocolate() const { return chocolate_; }
     int pieceCount() const { return pieceCount_; }
     int placedCount() const { return placedCount_; }
     int selectedPiece() const { return selectedPiece_; }
@@ -77,6 +77,7 @@ class Phase2 : public MiniGameFrame {
     void bounceAllPieces();
     bool isDragTouch(const eng::Touch& touch) const { return touch.id == dragTouchId_; }
 
+    int chocolate_ = 0;
     int pieceCount_ = 0;
     int selectedPiece_ = kNoPiece;
     int placedCount_ = 0;

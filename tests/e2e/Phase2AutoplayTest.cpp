@@ -1,0 +1,162 @@
+// The chocolate decoration played through by drags alone, as the heroine's arrival on station 1 opens
+// it: the popup speaks to its end, every piece goes onto its own shadow, three chocolates in a row,
+// and the level button and the pause popup lead back to the board. On the way it saves a frame of
+// each chocolate half done and one complete, under <build>/screenshots/.
+#include "game/app/GameState.h"
+#include "game/app/Scenes.h"
+#include "game/board/BoardRules.h"
+#include "game/board/LevelScreen.h"
+#include "game/minigames/Phase2.h"
+#include "game/platform/RecordingHostBridge.h"
+#include "game/screens/ExitPopUp.h"
+
+#include "engine/app/HeadlessDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace game {
+namespace {
+
+std::string screenshotPath(const std::string& name) {
+    return (std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots" / name).string();
+}
+
+class Phase2Autoplay : public ::testing::Test {
+  protected:
+    Phase2Autoplay() {
+        resetGameStateToProcessStart();
+        isIphone5 = true;
+        I5_Width = 132;
+    }
+    ~Phase2Autoplay() override { resetGameStateToProcessStart(); }
+
+    Phase2* runningChocolate() {
+        eng::Scene* scene = driver.runningScene();
+        if (!scene || scene->getChildrenCount() == 0)
+            return nullptr;
+        return dynamic_cast<Phase2*>(scene->getChildren().front().get());
+    }
+
+    // Steps until `ready` holds, for at most `seconds`.
+    template <typename Ready> bool waitFor(Ready ready, double seconds) {
+        double until = driver.time() + seconds;
+        while (!ready()) {
+            if (driver.time() > until)
+                return false;
+            driver.step();
+        }
+        return true;
+    }
+
+    static eng::Vec2 centreOf(const eng::Node* node) {
+        eng::Rect box = node->getBoundingBox();
+        return node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+    }
+
+    // Takes the piece from the panel and lets it go right over its shadow (it rides 80 above the
+    // finger).
+    void dragOntoItsShadow(Phase2* game, int piece, double seconds = 0.4) {
+        eng::Vec2 finger = game->convertToWorldSpace(game->shadowPosition(piece) - eng::Vec2(0, 80));
+        driver.drag(centreOf(game->panelPiece(piece)), finger, seconds);
+        driver.step(2);
+    }
+
+    void captureHalfwayWithAPieceInHand(Phase2* game, int piece, const std::string& name) {
+        eng::Vec2 from = centreOf(game->panelPiece(piece));
+        eng::Vec2 to = game->convertToWorldSpace(game->shadowPosition(piece) - eng::Vec2(0, 80));
+        eng::Vec2 halfway = from + (to - from) * 0.5f;
+        driver.touchDown(from);
+        driver.step();
+        driver.touchMove(halfway);
+        driver.step(40);
+        EXPECT_TRUE(driver.captureFrame(screenshotPath(name))) << name;
+        driver.touchMove(to);
+        driver.step();
+        driver.touchUp(to);
+        driver.step(2);
+    }
+
+    void playChocolate(int chocolate) {
+        SCOPED_TRACE("chocolate " + std::to_string(chocolate));
+        Phase2* game = runningChocolate();
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(game->chocolate(), chocolate);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return !Is_Char_Popup && driver.director().isEventDeliveryEnabled() &&
+                       game->panelPiece(game->pieceCount())->getNumberOfRunningActions() == 0;
+            },
+            30))
+            << "the pieces never became ready to drag";
+
+        std::string prefix = "phase2_chocolate" + std::to_string(chocolate);
+        int dragged = 0;
+        for (int piece = 1; piece <= game->pieceCount(); ++piece) {
+            if (game->panelSlot(piece) == Phase2::placeholderPoint())
+                continue;
+            if (++dragged == 3)
+                captureHalfwayWithAPieceInHand(game, piece, prefix + "_midplay.png");
+            else
+                dragOntoItsShadow(game, piece);
+        }
+        EXPECT_EQ(game->placedCount(), game->pieceCount());
+        driver.step(20);
+        EXPECT_TRUE(driver.captureFrame(screenshotPath(prefix + "_complete.png")));
+    }
+
+    eng::HeadlessDriver driver;
+    RecordingHostBridge host;
+    ScopedHostBridge scopedHost{host};
+};
+
+TEST_F(Phase2Autoplay, ThreeChocolatesByDragsAloneAndBackToTheBoard) {
+    // The heroine's last step onto station 1, which her roll had claimed.
+    Char1_Dice_Counter[kWalkTarget] = stationTile(1);
+    Char1_Dice_Counter[kWalkReached] = stationTile(1) - 1;
+    IsView_Selected[1] = 1;
+    Which_Level = 1;
+    WalkStep step;
+    do
+        step = walkHeroine(true);
+    while (step.result == WalkResult::Stepped);
+    ASSERT_EQ(step.result, WalkResult::OpenStation);
+    driver.runScene(scenes::miniGame(enterStationMiniGame()));
+    driver.step();
+
+    playChocolate(1);
+    ASSERT_TRUE(waitFor([&] { return runningChocolate() && runningChocolate()->chocolate() == 2; }, 3));
+    playChocolate(2);
+    ASSERT_TRUE(waitFor([&] { return runningChocolate() && runningChocolate()->chocolate() == 3; }, 3));
+    playChocolate(3);
+
+    EXPECT_EQ(driver.sounds().timesPlayed("object back to place.mp3"), 0) << "every drop was right";
+    EXPECT_EQ(driver.sounds().timesPlayed("object put.mp3"), 5 + 8 + 8);
+    Phase2* last = runningChocolate();
+    ASSERT_TRUE(waitFor([&] { return driver.director().isEventDeliveryEnabled(); }, 5));
+    EXPECT_EQ(driver.sounds().timesPlayed("Thank you very much for your help.mp3"), 1);
+    driver.tap(centreOf(last->levelButton()));
+    ExitPopUp* popup = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            popup = dynamic_cast<ExitPopUp*>(last->getChildren().back().get());
+            return popup != nullptr;
+        },
+        1));
+    driver.advance(1.1); // the popup's back key and buttons settle
+    host.clear();
+    driver.tap(centreOf(popup->yesButton()));
+    ASSERT_TRUE(waitFor([&] { return host.wasAsked("showInterstitialAd"); }, 2));
+    driver.advance(0.5);
+
+    eng::Scene* scene = driver.runningScene();
+    ASSERT_TRUE(scene && scene->getChildrenCount() > 0);
+    EXPECT_NE(dynamic_cast<LevelScreen*>(scene->getChildren().front().get()), nullptr)
+        << "Yes leads to the board";
+    EXPECT_EQ(Which_Char_Turn, kCatsTurn) << "the board goes on with the cat's turn";
+}
+
+} // namespace
+} // namespace game
