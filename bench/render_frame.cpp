@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,12 +60,44 @@ ParticleDef particles(float angle) {
     return def;
 }
 
-// The scene of the bench, in a headless engine.
+// An accelerated renderer on a hidden window, when there is a display to open it on.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    bool open() {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen"))
+            return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        window = SDL_CreateWindow("bench", 0, 0, 768, 1024, SDL_WINDOW_HIDDEN);
+        if (window)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        return renderer != nullptr;
+    }
+    ~Window() {
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// Waits until the renderer has really drawn (a GPU works behind the calls).
+void finish(SDL_Renderer* sdl) {
+    uint8_t pixel[4];
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+}
+
+// The scene of the bench, in a headless engine (drawing on `accelerated` when given).
 struct BusyScene {
     HeadlessDriver driver;
     Ptr<Scene> scene = Scene::create();
 
-    BusyScene() {
+    explicit BusyScene(SDL_Renderer* accelerated = nullptr) {
+        if (accelerated)
+            Graphics::get().setRenderer(std::make_unique<SdlRenderer>(accelerated, nullptr, Size(768, 1024)));
         driver.runScene(scene);
         Random& random = driver.random();
         auto background =
@@ -119,6 +152,7 @@ std::vector<Batch> captureBatches(BusyScene& busy) {
 void engineFrame(BusyScene& busy) {
     busy.renderer().drawFrame(busy.driver.director());
     SDL_RenderFlush(busy.renderer().sdl());
+    finish(busy.renderer().sdl());
 }
 
 void rawFrame(SDL_Renderer* sdl, const std::vector<Batch>& batches) {
@@ -133,6 +167,7 @@ void rawFrame(SDL_Renderer* sdl, const std::vector<Batch>& batches) {
                            b.indices.data(), static_cast<int>(b.indices.size()));
     }
     SDL_RenderFlush(sdl);
+    finish(sdl);
 }
 
 void BM_EngineFrame(benchmark::State& state) {
@@ -155,8 +190,7 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_EngineVsRaw(benchmark::State& state) {
-    BusyScene busy;
+void compare(benchmark::State& state, BusyScene& busy) {
     std::vector<Batch> batches = captureBatches(busy);
     std::vector<double> engine, raw;
     using Clock = std::chrono::steady_clock;
@@ -175,9 +209,28 @@ void BM_EngineVsRaw(benchmark::State& state) {
     state.counters["ratio"] = r > 0 ? e / r : 0;
 }
 
+void BM_EngineVsRaw(benchmark::State& state) {
+    BusyScene busy;
+    compare(state, busy);
+}
+
+void BM_EngineVsRawAccelerated(benchmark::State& state) {
+    Window window;
+    if (!window.open()) {
+        state.SkipWithError("no display for an accelerated renderer");
+        return;
+    }
+    {
+        BusyScene busy(window.renderer); // the engine owns the renderer from here on
+        window.renderer = nullptr;
+        compare(state, busy);
+    }
+}
+
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RawGeometry)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EngineVsRaw)->Unit(benchmark::kMillisecond)->MinTime(4);
+BENCHMARK(BM_EngineVsRawAccelerated)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 } // namespace
 
