@@ -1,0 +1,279 @@
+// The pause popup over a running scene: what freezes, what comes back, and the way to the board.
+#include "game/screens/ExitPopUp.h"
+
+#include "game/app/GameState.h"
+#include "game/board/LevelScreen.h"
+#include "game/common/CustomActions.h"
+#include "game/platform/HostBridge.h"
+#include "game/screens/PlaceholderScene.h"
+
+#include "engine/app/HeadlessDriver.h"
+#include "engine/core/Log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A scene that is busy in every way a mini-game can be: a timer, a moving sprite, a voice that
+// lasts, and a touch listener.
+class BusyScene : public GameLayer {
+  public:
+    bool init() override {
+        if (!initGameLayer(""))
+            return false;
+        schedule([this](float) { ++ticks; }, "tick", 0.5f);
+        mover = eng::Sprite::create("mover.png");
+        mover->setPosition(0, 500);
+        addChild(mover);
+        mover->runAction(eng::moveBy(4.0, {400, 0}));
+        runAction(CCSoundAction::create("long voice.mp3", 10.0f, 0));
+        return true;
+    }
+    int ticks = 0;
+    int touches = 0;
+    eng::Ptr<eng::Sprite> mover;
+
+  protected:
+    bool onTouchesBegan(const eng::Touch&) override {
+        ++touches;
+        return true;
+    }
+};
+
+struct TimedCall {
+    std::string method;
+    std::vector<std::string> args;
+    double time;
+};
+
+class TimedHost final : public HostBridge {
+  public:
+    explicit TimedHost(eng::HeadlessDriver& driver) : driver_(driver) {}
+    bool callStaticMethod(const HostCall& call) override {
+        calls.push_back({call.method, call.args, driver_.time()});
+        return true;
+    }
+    std::vector<double> timesOf(const std::string& method) const {
+        std::vector<double> times;
+        for (const TimedCall& call : calls)
+            if (call.method == method)
+                times.push_back(call.time);
+        return times;
+    }
+    int boardsBuilt() const {
+        int count = 0;
+        for (const TimedCall& call : calls)
+            count += call.method == "sendScreen" &&
+                     call.args == std::vector<std::string>{"LevelScreen : LevelScreen"};
+        return count;
+    }
+    std::vector<TimedCall> calls;
+
+  private:
+    eng::HeadlessDriver& driver_;
+};
+
+class ExitPopUpTest : public ::testing::Test {
+  protected:
+    ExitPopUpTest() {
+        resetGameStateToProcessStart();
+        eng::log::setLevel(eng::LogLevel::Error);
+    }
+    ~ExitPopUpTest() override {
+        // A voice still held by the scene would be stopped while the engine is being taken down, when
+        // the recording audio can no longer read its clock: stop it first.
+        if (eng::Scene* running = driver.runningScene())
+            running->cleanup();
+        eng::log::setLevel(eng::LogLevel::Info);
+        resetGameStateToProcessStart();
+    }
+
+    BusyScene* showBusyScene() {
+        eng::Ptr<eng::Scene> scene = GameLayer::createScene<BusyScene>();
+        driver.runScene(scene);
+        return dynamic_cast<BusyScene*>(scene->getChildren().front().get());
+    }
+    template <typename T> T* runningLayer() {
+        eng::Scene* scene = driver.runningScene();
+        if (!scene || scene->getChildrenCount() == 0)
+            return nullptr;
+        return dynamic_cast<T*>(scene->getChildren().front().get());
+    }
+    void tapOn(const eng::Node* node) {
+        const eng::Rect box = node->getBoundingBox();
+        driver.tap(node->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    }
+    int soundEvents(eng::SoundEvent::Kind kind) {
+        int count = 0;
+        for (const eng::SoundEvent& event : driver.sounds().events())
+            count += event.kind == kind;
+        return count;
+    }
+
+    eng::HeadlessDriver driver;
+    TimedHost host{driver};
+    ScopedHostBridge scopedHost{host};
+};
+
+TEST_F(ExitPopUpTest, NothingOfThePausedSceneRunsAndNoBringsItBackWhereItStopped) {
+    BusyScene* scene = showBusyScene();
+    driver.advance(1.0);
+    ASSERT_EQ(scene->ticks, 2);
+    const eng::Vec2 stoppedAt = scene->mover->getPosition();
+
+    ExitPopUp* popup = ExitPopUp::openOn(scene);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getLocalZOrder(), ExitPopUp::kZOrder);
+    EXPECT_TRUE(driver.sounds().isEffectsPaused());
+    EXPECT_THAT(host.timesOf("mainScreenFalse"), ElementsAre(DoubleNear(1.0, kFrame)));
+    EXPECT_THAT(host.timesOf("hideMore"), ElementsAre(DoubleNear(1.0, kFrame)));
+
+    driver.advance(3.0);
+    driver.tap({700, 900}); // beside the buttons
+    driver.pressBack();     // does nothing in the popup
+    driver.step();
+    EXPECT_EQ(scene->ticks, 2);
+    EXPECT_EQ(scene->mover->getPosition(), stoppedAt);
+    EXPECT_EQ(scene->touches, 0);
+    EXPECT_EQ(runningLayer<BusyScene>(), scene);
+    EXPECT_EQ(soundEvents(eng::SoundEvent::Kind::StopEffect), 0); // the voice is held, not cut
+
+    tapOn(popup->noButton());
+    tapOn(popup->noButton()); // the listener is off until the call-back
+    EXPECT_EQ(driver.sounds().timesPlayed("Other button.mp3"), 1);
+    driver.advance(0.45);
+    EXPECT_TRUE(scene->getChildByTag(ExitPopUp::kZOrder) == nullptr);
+    for (const eng::Ptr<eng::Node>& child : scene->getChildren())
+        EXPECT_EQ(dynamic_cast<ExitPopUp*>(child.get()), nullptr);
+    EXPECT_FALSE(driver.sounds().isEffectsPaused());
+    EXPECT_EQ(scene->ticks, 2);
+
+    // It goes on from where it stopped (without the pause it would be 350 further on).
+    const double resumedAt = driver.time();
+    const eng::Vec2 resumedFrom = scene->mover->getPosition();
+    EXPECT_NEAR(resumedFrom.x, stoppedAt.x, 10);
+    driver.advance(1.0);
+    EXPECT_EQ(scene->ticks, 4);
+    EXPECT_NEAR(scene->mover->getPositionX(), resumedFrom.x + 100, 100.0 / 60 * 2);
+    driver.tap({700, 900});
+    EXPECT_EQ(scene->touches, 1);
+    // The voice goes on to the end of its 10 s: 1 s before the popup and the rest after it.
+    while (driver.time() < resumedAt + 8.5)
+        driver.step();
+    EXPECT_EQ(soundEvents(eng::SoundEvent::Kind::StopEffect), 0);
+    driver.advance(1.0);
+    EXPECT_EQ(soundEvents(eng::SoundEvent::Kind::StopEffect), 1);
+}
+
+TEST_F(ExitPopUpTest, DoubleYesLeavesForTheBoardOnce) {
+    BusyScene* scene = showBusyScene();
+    driver.advance(1.0);
+    ExitPopUp* popup = ExitPopUp::openOn(scene);
+    driver.advance(0.5);
+    const double tappedAt = driver.time();
+    tapOn(popup->yesButton());
+    driver.advance(0.1);
+    tapOn(popup->yesButton());
+    driver.advance(0.45);
+    tapOn(popup->yesButton()); // after the call-back, on the way to the board
+    driver.advance(1.0);
+
+    EXPECT_EQ(driver.sounds().timesPlayed("Other button.mp3"), 1);
+    EXPECT_THAT(host.timesOf("adshow"), ElementsAre(DoubleNear(tappedAt + 0.4, 2 * kFrame)));
+    EXPECT_THAT(host.timesOf("showInterstitialAd"), ElementsAre(DoubleNear(tappedAt + 0.5, 3 * kFrame)));
+    EXPECT_EQ(host.boardsBuilt(), 1);
+    EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+}
+
+TEST_F(ExitPopUpTest, TheBoardAfterYesGoesOnWithTheGame) {
+    struct Case {
+        const char* name;
+        bool afterTheKitchen;
+    };
+    for (const Case& c : {Case{"after a station", false}, Case{"after the candy kitchen", true}}) {
+        SCOPED_TRACE(c.name);
+        resetGameStateToProcessStart();
+        if (!c.afterTheKitchen) {
+            // She arrived on station 1; the turn went to the cat before the mini-game opened.
+            Char1_Dice_Counter[kWalkTarget] = Char1_Dice_Counter[kWalkReached] = 13;
+            Char2_Dice_Counter[kWalkTarget] = Char2_Dice_Counter[kWalkReached] = 4;
+            IsView_Selected[1] = 1;
+            Random_Dice_Number_Char1 = 3;
+            Which_Char_Turn = kCatsTurn;
+        }
+        driver.runScene(PlaceholderScene::createScene(c.afterTheKitchen ? "Phase8" : "Phase2"));
+        driver.step();
+        driver.sounds().clear();
+        auto* miniGame = runningLayer<PlaceholderScene>();
+        ASSERT_NE(miniGame, nullptr);
+        ExitPopUp* popup = ExitPopUp::openOn(miniGame);
+        driver.advance(0.2);
+        tapOn(popup->yesButton());
+        driver.advance(0.5 + kFrame);
+        LevelScreen* board = runningLayer<LevelScreen>();
+        ASSERT_NE(board, nullptr);
+        const double builtAt = driver.time();
+        const int catTile = c.afterTheKitchen ? 0 : 4;
+        if (catTile > 0)
+            EXPECT_EQ(board->catToken()->getPosition(), board->tileNumber(catTile)->getPosition());
+        driver.advance(1.1);
+        if (c.afterTheKitchen) {
+            EXPECT_EQ(driver.sounds().timesPlayed("Its Lunas turn.mp3"), 0);
+            EXPECT_EQ(board->heroineCharacter()->getTag(), 10); // the introduction of a new game
+        } else {
+            EXPECT_THAT(driver.sounds().startTimes("Its Lunas turn.mp3"),
+                        ElementsAre(DoubleNear(builtAt + 1.0, 3 * kFrame)));
+        }
+    }
+}
+
+TEST_F(ExitPopUpTest, TouchEndedWritesThePointToTheLog) {
+    BusyScene* scene = showBusyScene();
+    ExitPopUp* popup = ExitPopUp::openOn(scene);
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> lines;
+    eng::log::setLevel(eng::LogLevel::Info);
+    eng::log::Sink previous =
+        eng::log::setSink([&lines](eng::LogLevel, const std::string& tag, const std::string& message) {
+            if (tag == "ExitPopUp")
+                lines.push_back(message);
+        });
+    driver.tap({100.4f, 200.6f});
+    eng::log::setSink(previous);
+    EXPECT_THAT(lines, ElementsAre("Vec2(POSX*100,POSY*201)"));
+}
+
+TEST_F(ExitPopUpTest, PlaceholderLevelButtonOpensOnePopup) {
+    driver.runScene(PlaceholderScene::createScene("Phase4"));
+    auto* miniGame = runningLayer<PlaceholderScene>();
+    ASSERT_NE(miniGame->levelButton(), nullptr);
+    tapOn(miniGame->levelButton());
+    tapOn(miniGame->levelButton());
+    driver.advance(0.3);
+    int popups = 0;
+    for (const eng::Ptr<eng::Node>& child : miniGame->getChildren())
+        popups += dynamic_cast<ExitPopUp*>(child.get()) != nullptr;
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(driver.sounds().timesPlayed("Other button.mp3"), 1);
+}
+
+TEST_F(ExitPopUpTest, TitleStandInLeadsToTheBoardOnATap) {
+    driver.runScene(PlaceholderScene::createScene("MainScreen"));
+    EXPECT_EQ(runningLayer<PlaceholderScene>()->levelButton(), nullptr);
+    driver.tap({384, 512});
+    driver.advance(0.2);
+    EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+}
+
+} // namespace
+} // namespace game
