@@ -16,7 +16,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kSkeletonVersion = 4;
+constexpr int kSkeletonVersion = 8;
 constexpr double kPi = 3.14159265358979323846;
 using json = nlohmann::ordered_json;
 using namespace palette;
@@ -363,19 +363,26 @@ const Rgb kSkin = hex(0xffd7b8), kHair = hex(0xd2467d), kDress = hex(0xff7eb6);
 void addHeroineParts(Rig& r, double s, bool withBag) {
     auto S = [s](double v) { return static_cast<int>(std::lround(v * s)); };
     r.part("head", S(270), S(260), [](cairo_t* cr, double w, double h) {
-        pathCircle(cr, w / 2, h * 0.52, w * 0.46);
+        // Hair behind, a round face, and a fringe of three soft curls over the forehead.
+        pathEllipse(cr, w / 2, h * 0.5, w * 0.47, h * 0.47);
         candyFill(cr, kHair, w * 0.02);
-        pathEllipse(cr, w / 2, h * 0.58, w * 0.38, h * 0.37);
+        pathEllipse(cr, w / 2, h * 0.6, w * 0.38, h * 0.36);
         candyFill(cr, kSkin, w * 0.015);
         cairo_new_path(cr);
-        cairo_arc(cr, w / 2, h * 0.42, w * 0.42, kPi * 1.05, kPi * 1.95);
-        cairo_curve_to(cr, w * 0.7, h * 0.36, w * 0.3, h * 0.36, w * 0.1, h * 0.47);
+        cairo_move_to(cr, w * 0.1, h * 0.52);
+        cairo_curve_to(cr, w * 0.1, h * 0.12, w * 0.9, h * 0.12, w * 0.9, h * 0.52);
+        for (int i = 3; i > 0; --i) { // curls from right to left along the hair line
+            double x0 = w * (0.1 + 0.8 * i / 3.0), x1 = w * (0.1 + 0.8 * (i - 1) / 3.0);
+            cairo_curve_to(cr, x0, h * 0.3, x1 + (x0 - x1) * 0.2, h * 0.25, x1, h * (i == 1 ? 0.52 : 0.36));
+        }
+        cairo_close_path(cr);
         candyFill(cr, kHair, w * 0.015);
-        pathCircle(cr, w * 0.25, h * 0.7, w * 0.06);
+        shine(cr, w * 0.36, h * 0.2, w * 0.12, h * 0.05, 0.4);
+        pathCircle(cr, w * 0.26, h * 0.72, w * 0.055);
         flatFill(cr, hex(0xff8fa8), 0.6);
-        pathCircle(cr, w * 0.75, h * 0.7, w * 0.06);
+        pathCircle(cr, w * 0.74, h * 0.72, w * 0.055);
         flatFill(cr, hex(0xff8fa8), 0.6);
-        drawWrappedCandy(cr, w * 0.72, h * 0.16, w * 0.06, yellow, 20);
+        drawWrappedCandy(cr, w * 0.74, h * 0.15, w * 0.06, yellow, 20);
     });
     r.part("eyes", S(150), S(60), [](cairo_t* cr, double w, double h) {
         for (int side = -1; side <= 1; side += 2) {
@@ -446,7 +453,7 @@ void addHeroineParts(Rig& r, double s, bool withBag) {
         candyFill(cr, hex(0xe2336b), w * 0.05);
     });
     if (withBag) {
-        r.part("bag", S(130), S(120), [](cairo_t* cr, double w, double h) {
+        r.part("bag", 80, 74, [](cairo_t* cr, double w, double h) {
             cairo_new_path(cr);
             cairo_move_to(cr, w * 0.1, h * 0.25);
             cairo_line_to(cr, w * 0.9, h * 0.25);
@@ -472,7 +479,7 @@ void addHeroineBody(Rig& r, double s, bool withBag) {
     r.bone("pigtailL", "head", -130 * s, 150 * s);
     r.bone("pigtailR", "head", 130 * s, 150 * s);
     if (withBag)
-        r.bone("bag", "armR", 0, -150 * s);
+        r.bone("bag", "root", 115 * s, 250 * s); // held at her right hand
     r.slot("PigtailL", "pigtailL", "pigtail", 0, -30 * s, 10);
     r.slot("PigtailR", "pigtailR", "pigtail", 0, -30 * s, -10);
     r.slot("LegL", "legL", "leg", 0, -78 * s);
@@ -480,13 +487,13 @@ void addHeroineBody(Rig& r, double s, bool withBag) {
     r.slot("Dress", "body", "dress", 0, 150 * s);
     r.slot("ArmL", "armL", "arm", 0, -72 * s);
     r.slot("ArmR", "armR", "arm", 0, -72 * s);
-    if (withBag)
-        r.slot("Bag", "bag", "bag", 0, 0);
     r.slot("Head", "head", "head", 0, 128 * s);
     r.slot("Eyes", "head", "eyes", 0, 120 * s);
     r.attach("Eyes", "eyes_closed", 0, 120 * s);
     r.slot("Mouth", "head", "mouth", 0, 58 * s);
     r.attach("Mouth", "mouth_open", 0, 58 * s);
+    if (withBag)
+        r.slot("Bag", "bag", "bag", 0, 0);
 }
 
 void idle(Anim& a, double d, std::vector<double> blinks) {
@@ -659,8 +666,10 @@ void buildPopup(Rig& r, const VoiceLength& voice) {
 
 void buildCatcher(Rig& r) {
     // The small heroine of the letter game, with a bag to catch the letters in. She faces right; the
-    // scene mirrors her to walk left. Raised, the bag's mouth is at about 345 points above her feet.
-    const double s = 0.58;
+    // scene mirrors her to walk left. A caught letter falls to about 345 points above her feet (the
+    // scene shows her at 0.9): she lifts the bag over her head to just that height.
+    const double s = 0.45;
+    const double bagUpX = -115 * s, bagUpY = 350 - 250 * s;
     addHeroineParts(r, s, true);
     addHeroineBody(r, s, true);
     {
@@ -716,22 +725,25 @@ void buildCatcher(Rig& r) {
     {
         // Catch: the bag goes up over her head to take the falling letter.
         auto& a = r.anim("Walk3");
-        a.rotate("armR", {{0, 0}, {0.35, 165}, {0.6, 165}});
-        a.rotate("bag", {{0, 0}, {0.35, -165}, {0.6, -165}}); // the bag stays open side up
-        a.rotate("head", {{0, 0}, {0.3, -10}, {0.6, -10}});
+        a.rotate("armL", {{0, 0}, {0.35, -150}, {0.6, -150}});
+        a.rotate("armR", {{0, 0}, {0.35, 150}, {0.6, 150}});
+        a.move("bag", {{0, 0, 0}, {0.35, bagUpX, bagUpY}, {0.6, bagUpX, bagUpY}});
+        a.rotate("head", {{0, 0}, {0.3, 8}, {0.6, 8}});
         a.show("Mouth", {{0, "mouth"}, {0.3, "mouth_open"}});
     }
     {
         auto& a = r.anim("Walk4");
-        a.rotate("armR", {{0, 165}, {0.45, 0}});
-        a.rotate("bag", {{0, -165}, {0.45, 0}});
-        a.rotate("head", {{0, -10}, {0.45, 0}});
+        a.rotate("armL", {{0, -150}, {0.45, 0}});
+        a.rotate("armR", {{0, 150}, {0.45, 0}});
+        a.move("bag", {{0, bagUpX, bagUpY}, {0.15, bagUpX, bagUpY + 10}, {0.45, 0, 0}});
+        a.rotate("head", {{0, 8}, {0.45, 0}});
         a.show("Mouth", {{0, "mouth_open"}, {0.4, "mouth"}});
     }
     {
         auto& a = r.anim("End");
         hop(a, 2.0, 3, 35);
         armsUp(a, 2.0, 150);
+        a.move("bag", {{0, 0, 0}, {0.25, bagUpX, bagUpY}, {1.75, bagUpX, bagUpY}, {2.0, 0, 0}});
         a.show("Mouth", {{0, "mouth_open"}, {1.8, "mouth"}});
     }
 }

@@ -13,7 +13,7 @@ namespace lv::assets {
 namespace {
 
 constexpr int kVoiceVersion = 1;
-constexpr int kEffectVersion = 1;
+constexpr int kEffectVersion = 2;
 constexpr int kMusicVersion = 1;
 
 using Args = std::vector<std::string>;
@@ -65,7 +65,7 @@ const std::map<std::string, std::string>& effects() {
         {"bag", "synth 0.26 pluck C3 fade q 0.003 0.26 0.15 gain -3"},
         {"right", arpeggio("sine", {"C6", "E6"}, 0.11, 0.45, -14)},
         {"wrong_tap", arpeggio("sine", {"E4", "C4"}, 0.15, 0.35, -10)},
-        {"tractor", "synth 3 square 55 tremolo 9 80 lowpass 500 fade h 0.2 3 0.4 gain -22"},
+        {"tractor", "synth 3 triangle 110 tremolo 8 90 lowpass 700 fade h 0.3 3 0.5 gain -12"},
         {"find", arpeggio("pluck", {"G5", "B5", "D6", "G6"}, 0.08, 0.7, -9) + " reverb 25"},
         {"bush", "synth 0.4 pinknoise tremolo 25 70 highpass 400 lowpass 2500 fade h 0.02 0.4 0.2 gain -14"},
         {"stone", "synth 0.2 pluck A2 lowpass 1200 fade q 0.002 0.2 0.12 gain -2"},
@@ -86,6 +86,17 @@ const std::map<std::string, std::string>& effects() {
         {"pencil", "synth 0.4 pinknoise highpass 2000 tremolo 20 60 fade h 0.03 0.4 0.1 gain -24"},
     };
     return table;
+}
+
+// The loudest a sound may peak, in dB: short tones a little under full scale, long hums and hisses
+// well under it, so that nothing drones over the voices.
+std::string peakLevel(const std::string& recipe) {
+    static const std::map<std::string, std::string> quiet = {
+        {"tractor", "-16"}, {"gas", "-20"},      {"mixing", "-12"}, {"water", "-11"}, {"syrup", "-11"},
+        {"sugar", "-13"},   {"pencil", "-14"},   {"bush", "-9"},    {"dice", "-9"},   {"whoosh", "-9"},
+        {"run", "-8"},      {"door_open", "-9"}, {"click", "-8"}};
+    auto it = quiet.find(recipe);
+    return it == quiet.end() ? "-4" : it->second;
 }
 
 std::string encode(const std::string& wav, const Entry& e, const Job& job) {
@@ -127,7 +138,7 @@ std::string makeEffect(const Entry& e, const Job& job) {
         args.push_back(a);
     args.push_back("gain");
     args.push_back("-n");
-    args.push_back("-4");
+    args.push_back(peakLevel(e.recipe));
     std::string err = runProgram(args, job.workDir);
     if (!err.empty())
         return err;
