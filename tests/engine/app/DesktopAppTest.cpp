@@ -40,19 +40,23 @@ TEST(WebAddressTest, OnlyPlainHttpAndHttpsAddressesOpen) {
 // A game whose first scene records what it hears, and injects window input once it runs.
 class ProbeGame : public Application {
   public:
+    explicit ProbeGame(SDL_Point mouse) : mouse_(mouse) {}
+
     bool applicationDidFinishLaunching() override {
         auto scene = Scene::create();
         auto touches = make<TouchListener>();
         touches->onTouchBegan = [this](const Touch& t) {
             began.push_back(t.getLocation());
+            ids.push_back(t.id);
             return true;
         };
         touches->onTouchEnded = [this](const Touch& t) { ended.push_back(t.getLocation()); };
         scene->addListener(touches);
         auto keys = make<KeyListener>();
+        keys->onKeyPressed = [this](KeyCode key) { pressed.push_back(key); };
         keys->onKeyReleased = [this](KeyCode key) { released.push_back(key); };
         scene->addListener(keys);
-        scene->scheduleOnce([](float) { inject(); }, 0, "inject");
+        scene->scheduleOnce([this](float) { inject(); }, 0, "inject");
         Engine::get().director().runWithScene(scene);
         refusedFileUrl = !Engine::get().openUrl("file:///etc/passwd");
         return true;
@@ -60,49 +64,94 @@ class ProbeGame : public Application {
     void applicationDidEnterBackground() override { ++backgrounds; }
     void applicationWillEnterForeground() override { ++foregrounds; }
 
-    static void inject() {
+    void inject() const {
         SDL_Event down{};
         down.type = SDL_MOUSEBUTTONDOWN;
         down.button.button = SDL_BUTTON_LEFT;
-        down.button.x = 96; // a quarter across a 384-point-wide window
-        down.button.y = 128;
+        down.button.x = mouse_.x;
+        down.button.y = mouse_.y;
         SDL_PushEvent(&down);
         SDL_Event up = down;
         up.type = SDL_MOUSEBUTTONUP;
         SDL_PushEvent(&up);
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.keysym.sym = SDLK_ESCAPE;
-        SDL_PushEvent(&key);
-        key.type = SDL_KEYUP;
-        SDL_PushEvent(&key);
+
+        SDL_Event finger{};
+        finger.type = SDL_FINGERDOWN;
+        finger.tfinger.fingerId = 77;
+        finger.tfinger.x = 0.5f;
+        finger.tfinger.y = 0.75f;
+        SDL_PushEvent(&finger);
+        finger.type = SDL_FINGERUP;
+        SDL_PushEvent(&finger);
+
+        for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = sym;
+            SDL_PushEvent(&key);
+            key.type = SDL_KEYUP;
+            SDL_PushEvent(&key);
+        }
+
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        window.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&window);
+        SDL_PushEvent(&window); // a second loss is not a second trip to the background
+        window.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&window);
     }
 
     std::vector<Vec2> began, ended;
-    std::vector<KeyCode> released;
+    std::vector<int> ids;
+    std::vector<KeyCode> pressed, released;
     int backgrounds = 0, foregrounds = 0;
     bool refusedFileUrl = false;
+
+  private:
+    SDL_Point mouse_;
 };
 
-TEST(DesktopAppTest, MouseAndEscapeReachTheGameInDesignPoints) {
+TEST(DesktopAppTest, WindowInputReachesTheGameInDesignPoints) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    HeadlessDriver driver;
-    ProbeGame game;
-    DesktopOptions options;
-    options.softwareRenderer = true;
-    options.windowWidth = 384;
-    options.windowHeight = 512;
-    options.maxFrames = 12;
-    ASSERT_EQ(DesktopApp(game, options).run(), 0);
-    ASSERT_EQ(game.began.size(), 1u);
-    EXPECT_FLOAT_EQ(game.began[0].x, 192); // window (96, 128) of 384 × 512 …
-    EXPECT_FLOAT_EQ(game.began[0].y, 768); // … is design (192, 1024 − 256)
-    EXPECT_EQ(game.ended.size(), 1u);
-    EXPECT_EQ(game.released, std::vector<KeyCode>{KeyCode::Back});
-    EXPECT_TRUE(game.refusedFileUrl);
-    // The window's renderer is gone with the window; drawing falls back to the in-memory surface.
-    EXPECT_FALSE(Graphics::get().hasRenderer());
-    EXPECT_EQ(driver.readFrame().size(), 768u * 1024 * 4);
+    struct Case {
+        bool letterbox;
+        int windowWidth, windowHeight;
+        SDL_Point mouse;
+        Vec2 mouseDesign, fingerDesign;
+    };
+    const Case cases[] = {
+        // Stretched: the window is the design area at half size.
+        {false, 384, 512, {96, 128}, {192, 768}, {384, 256}},
+        // Letterboxed in a wide window: 108-point borders left and right.
+        {true, 600, 512, {108 + 96, 128}, {192, 768}, {384, 256}},
+    };
+    for (const Case& c : cases) {
+        HeadlessDriver driver;
+        ProbeGame game(c.mouse);
+        DesktopOptions options;
+        options.softwareRenderer = true;
+        options.letterbox = c.letterbox;
+        options.windowWidth = c.windowWidth;
+        options.windowHeight = c.windowHeight;
+        options.maxFrames = 12;
+        ASSERT_EQ(DesktopApp(game, options).run(), 0);
+        ASSERT_EQ(game.began.size(), 2u) << c.letterbox;
+        EXPECT_NEAR(game.began[0].x, c.mouseDesign.x, 0.01) << c.letterbox;
+        EXPECT_NEAR(game.began[0].y, c.mouseDesign.y, 0.01) << c.letterbox;
+        EXPECT_NEAR(game.began[1].x, c.fingerDesign.x, 0.01) << c.letterbox;
+        EXPECT_NEAR(game.began[1].y, c.fingerDesign.y, 0.01) << c.letterbox;
+        EXPECT_NE(game.ids[0], game.ids[1]); // the finger is a touch of its own
+        EXPECT_EQ(game.ended.size(), 2u);
+        EXPECT_EQ(game.pressed, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Back}));
+        EXPECT_EQ(game.released, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Back}));
+        EXPECT_EQ(game.backgrounds, 1);
+        EXPECT_EQ(game.foregrounds, 1);
+        EXPECT_TRUE(game.refusedFileUrl);
+        // The window's renderer is gone with the window; drawing falls back to the in-memory surface.
+        EXPECT_FALSE(Graphics::get().hasRenderer());
+        EXPECT_EQ(driver.readFrame().size(), 768u * 1024 * 4);
+    }
 }
 
 } // namespace
