@@ -93,9 +93,13 @@ void readPageLine(AtlasPage& page, std::string_view key, std::string_view value)
     // format, filter and repeat are the renderer's business; unknown header lines are ignored.
 }
 
-bool finishRegion(RegionDraft& draft) {
+// Checks the region; a page of known size must hold it.
+bool finishRegion(RegionDraft& draft, const AtlasPage& page) {
     AtlasRegion& r = draft.region;
     if (draft.bad || !draft.hasXy || !draft.hasSize || r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0)
+        return false;
+    int wide = r.rotated ? r.height : r.width, high = r.rotated ? r.width : r.height;
+    if (page.width > 0 && (r.x + wide > page.width || r.y + high > page.height))
         return false;
     if (!draft.hasOrig || r.origWidth <= 0 || r.origHeight <= 0) {
         r.origWidth = r.width;
@@ -123,7 +127,7 @@ AtlasParseResult parseAtlas(std::string_view text) {
     auto closeRegion = [&] {
         if (!inRegion)
             return;
-        if (finishRegion(draft))
+        if (finishRegion(draft, atlas.pages[draft.region.page]))
             atlas.regions.push_back(draft.region);
         else
             result.notes.push_back("unreadable region " + draft.region.name);

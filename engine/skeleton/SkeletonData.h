@@ -14,7 +14,8 @@
 // Atlas regions: `xy` is the top-left corner in the page (pixels, y down) and `size` the picture's own
 // size. `rotate: true` means the picture is stored turned 90° clockwise, covering size.y × size.x page
 // pixels. A trimmed picture has `orig` (its size before trimming) and `offset` (where the stored part
-// lies in that box, from the bottom-left corner).
+// lies in that box, from the bottom-left corner). A region that cannot be read, or does not fit a page
+// whose size is given, is dropped and noted.
 #include <memory>
 #include <string>
 #include <string_view>

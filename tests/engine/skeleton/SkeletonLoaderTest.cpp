@@ -220,6 +220,9 @@ TEST(SkeletonLoader, AtlasKeepsTheRegionsItCanReadAmongGarbage) {
                        "empty\n"
                        "  xy: 0, 0\n"
                        "  size: 0, 4\n"
+                       "past-the-edge\n"
+                       "  xy: 60, 0\n"
+                       "  size: 8, 8\n"
                        "\r\n"
                        "Second.png\r\n"
                        "size: 8,8\r\n"
@@ -245,7 +248,7 @@ TEST(SkeletonLoader, AtlasKeepsTheRegionsItCanReadAmongGarbage) {
     EXPECT_EQ(atlas.regions[1].name, "other");
     EXPECT_EQ(atlas.regions[1].page, 1);
     EXPECT_EQ(atlas.regions[1].origWidth, 8); // orig defaults to size
-    EXPECT_EQ(result.notes.size(), 4u);       // the garbage line, bad-xy, huge, empty
+    EXPECT_EQ(result.notes.size(), 5u);       // the garbage line, bad-xy, huge, empty, past-the-edge
 
     for (const char* hopeless : {"", "\n\n\n", "Page.png\nsize: 4,4\n", "\x89PNG\r\n\x1a\n\x00\x00"}) {
         EXPECT_FALSE(parseAtlas(hopeless).error.empty()) << hopeless;
