@@ -28,6 +28,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, Size desi
     SDL_Point size = outputSize();
     area_ = {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
     updateProjection();
+    lists_.reserve(8);
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -93,6 +94,8 @@ void SdlRenderer::updateProjection() {
 
 void SdlRenderer::drawFrame(const Director& director) {
     drawCalls_ = 0;
+    if (!(director.getWinSize() == design_))
+        setDesignSize(director.getWinSize());
     while (!targets_.empty())
         popTarget();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -178,28 +181,32 @@ void SdlRenderer::collect(Node& node, const AffineTransform& parent, uint8_t par
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         collect(*children[i], world, opacity, color, childOpacity, childColor, list);
-    list.push_back({&node, world, node.getGlobalZOrder(), opacity, color});
+    list.push_back(
+        {&node, world, node.getGlobalZOrder(), static_cast<uint32_t>(list.size()), opacity, color});
     for (; i < children.size(); ++i)
         collect(*children[i], world, opacity, color, childOpacity, childColor, list);
 }
 
 void SdlRenderer::drawTree(Node& node, const AffineTransform& parent) {
-    if (static_cast<int>(lists_.size()) <= depth_)
+    auto depth = static_cast<size_t>(depth_);
+    if (lists_.size() <= depth)
         lists_.emplace_back().reserve(1024);
-    std::vector<DrawItem>& list = lists_[static_cast<size_t>(depth_)];
-    list.clear();
+    lists_[depth].clear();
     Node* up = node.getParent();
     collect(node, parent, up ? up->getDisplayedOpacity() : 255,
             up ? up->getDisplayedColor() : Color3B::white(), up && up->isCascadeOpacityEnabled(),
-            up && up->isCascadeColorEnabled(), list);
+            up && up->isCascadeColorEnabled(), lists_[depth]);
+    std::vector<DrawItem>& list = lists_[depth];
     bool layered =
         std::any_of(list.begin(), list.end(), [](const DrawItem& item) { return item.globalZ != 0; });
-    if (layered)
-        std::stable_sort(list.begin(), list.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.globalZ < b.globalZ; });
+    if (layered) // std::sort with the tree order as tie-break: stable, and no buffer to allocate
+        std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.globalZ < b.globalZ || (a.globalZ == b.globalZ && a.sequence < b.sequence);
+        });
     ++depth_;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const DrawItem& item = lists_[static_cast<size_t>(depth_ - 1)][i]; // a nested visit may grow lists_
+    // Indexing, not a reference: a nested visit() from a node's draw may grow lists_.
+    for (size_t i = 0; i < lists_[depth].size(); ++i) {
+        const DrawItem& item = lists_[depth][i];
         item.node->draw(*this, item.world, item.opacity, item.color);
     }
     --depth_;

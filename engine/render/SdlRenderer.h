@@ -78,6 +78,7 @@ class SdlRenderer final : public Renderer {
         Node* node;
         AffineTransform world;
         float globalZ;
+        uint32_t sequence; // tree order
         uint8_t opacity;
         Color3B color;
     };

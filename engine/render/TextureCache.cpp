@@ -3,6 +3,8 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 
+#include <sys/stat.h>
+
 namespace eng {
 
 namespace {
@@ -11,14 +13,30 @@ bool isAbsolute(const std::string& file) {
 }
 } // namespace
 
+TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_size), static_cast<unsigned long long>(st.st_ino)};
+}
+
 Ptr<Texture> TextureCache::get(const std::string& file) {
-    if (!isAbsolute(file)) {
-        auto it = textures_.find(file);
-        if (it != textures_.end())
+    auto it = textures_.find(file);
+    FileStamp stamp;
+    if (isAbsolute(file)) {
+        stamp = stampOf(file);
+        auto known = stamps_.find(file);
+        bool unchanged = known != stamps_.end() && known->second == stamp && stamp.size >= 0;
+        if (it != textures_.end() && unchanged)
             return it->second;
+    } else if (it != textures_.end()) {
+        return it->second;
     }
     Ptr<Texture> texture = load(file);
     textures_[file] = texture;
+    if (isAbsolute(file))
+        stamps_[file] = stamp;
     return texture;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // TextureCache: pictures by file name, loaded once.
 //
-// A bare name is looked up in the asset pack and kept. An absolute path is read from disk every time
-// it is asked for, so a picture the game has just saved shows as it is now. A missing or unreadable
+// A bare name is looked up in the asset pack and kept. An absolute path is checked on disk every time
+// it is asked for and read again when the file has changed (time, size or the file itself, as after
+// an atomic save), so a picture the game has just saved shows as it is now. A missing or unreadable
 // picture gives the checkered placeholder and one log line naming the file, once per name.
 #include "engine/render/Texture.h"
 
@@ -24,9 +25,18 @@ class TextureCache {
     size_t size() const { return textures_.size(); }
 
   private:
+    struct FileStamp {
+        long long modifiedNs = -1, size = -1;
+        unsigned long long inode = 0;
+        bool operator==(const FileStamp& o) const {
+            return modifiedNs == o.modifiedNs && size == o.size && inode == o.inode;
+        }
+    };
+    static FileStamp stampOf(const std::string& path);
     Ptr<Texture> load(const std::string& file);
 
     std::unordered_map<std::string, Ptr<Texture>> textures_;
+    std::unordered_map<std::string, FileStamp> stamps_; // absolute paths only
     std::unordered_set<std::string> reportedMissing_;
 };
 

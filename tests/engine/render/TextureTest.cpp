@@ -123,6 +123,7 @@ TEST_F(RenderTest, AbsolutePathIsReadAfreshAfterTheFileChanged) {
     std::vector<uint8_t> blue = contentOf(*solidTexture(6, 4, kBlue));
     ASSERT_TRUE(savePng(path, red.data(), 8, 8));
     auto before = Sprite::create(path);
+    EXPECT_EQ(Sprite::create(path)->getTexture(), before->getTexture()); // unchanged: not read again
     ASSERT_TRUE(savePng(path, blue.data(), 6, 4));
     auto after = Sprite::create(path);
     EXPECT_EQ(contentOf(*before->getTexture()), red);
