@@ -1,11 +1,5 @@
 #include "engine/app/Trace.h"
 
-#include "engine/core/Node.h"
-
-#include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
-
 namespace eng {
 
 TraceWriter::~TraceWriter() {
@@ -30,20 +24,6 @@ void TraceWriter::line(const std::string& what) {
         std::fprintf(file_, "%s\n", text.c_str());
         std::fflush(file_);
     }
-}
-
-std::string sceneName(const Scene* scene) {
-    if (!scene)
-        return "none";
-    const Node* named = scene->getChildrenCount() > 0 ? scene->getChildren().front().get() : scene;
-    const char* mangled = typeid(*named).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    if (auto colon = name.rfind("::"); colon != std::string::npos)
-        name = name.substr(colon + 2);
-    return name;
 }
 
 namespace {

@@ -15,6 +15,7 @@
 //
 // File names come last on their line, so they may hold spaces. Times are the Director's virtual time.
 #include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
 
 #include <cstdio>
 #include <functional>
@@ -22,8 +23,6 @@
 #include <string>
 
 namespace eng {
-
-class Scene;
 
 class TraceWriter {
   public:
@@ -45,9 +44,6 @@ class TraceWriter {
     std::function<void(const std::string&)> sink_;
     std::function<double()> clock_;
 };
-
-// The name a trace gives a scene: the class of its first child (the scene's layer), without namespaces.
-std::string sceneName(const Scene* scene);
 
 // An Audio that writes every call to a trace, then hands it on.
 class TracingAudio final : public Audio {

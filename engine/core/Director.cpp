@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace eng {
 
@@ -18,6 +21,26 @@ template <typename Fn> void visitInDrawOrder(Node* node, const Fn& fn) {
         visitInDrawOrder(children[i].get(), fn);
 }
 } // namespace
+
+std::string sceneName(const Scene* scene) {
+    if (!scene)
+        return "none";
+    const Node* named = scene->getChildrenCount() > 0 ? scene->getChildren().front().get() : scene;
+    const char* mangled = typeid(*named).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != std::string::npos)
+        name = name.substr(colon + 2);
+    return name;
+}
+
+void Director::sceneStarted() {
+    log::info("Director", "scene ", sceneName(running_.get()));
+    if (sceneObserver_)
+        sceneObserver_(running_.get());
+}
 
 Director::Director() = default;
 
@@ -49,8 +72,7 @@ void Director::runWithScene(const Ptr<Scene>& scene) {
     }
     running_ = scene;
     running_->onEnter();
-    if (sceneObserver_)
-        sceneObserver_(running_.get());
+    sceneStarted();
 }
 
 void Director::replaceScene(const Ptr<Scene>& scene) {
@@ -121,8 +143,7 @@ void Director::performPendingSwitch() {
     }
     running_ = incoming;
     running_->onEnter();
-    if (sceneObserver_)
-        sceneObserver_(running_.get());
+    sceneStarted();
     if (request.kind != TransitionKind::None && request.duration > 0) {
         transition_.kind = request.kind;
         transition_.duration = request.duration;
@@ -281,8 +302,12 @@ void Director::touchEnded(int id, Vec2 viewPoint) {
 void Director::touchCancelled(int id, Vec2 viewPoint) {
     deliver({InputEvent::Kind::TouchCancel, 0, id, convertToGL(viewPoint), KeyCode::Unknown});
 }
-void Director::keyPressed(KeyCode key) { deliver({InputEvent::Kind::KeyDown, 0, 0, {}, key}); }
-void Director::keyReleased(KeyCode key) { deliver({InputEvent::Kind::KeyUp, 0, 0, {}, key}); }
+void Director::keyPressed(KeyCode key) {
+    deliver({InputEvent::Kind::KeyDown, 0, 0, {}, key});
+}
+void Director::keyReleased(KeyCode key) {
+    deliver({InputEvent::Kind::KeyUp, 0, 0, {}, key});
+}
 
 void Director::beginTouch(int id, Vec2 designPoint) {
     claims_.erase(id);

@@ -10,6 +10,7 @@
 //   No touch or key is delivered while a transition runs.
 // - The scene-switch hook is called on every replace, push and pop with the outgoing and incoming scene.
 // - Input: see Event.h for the delivery rules; the event-delivery switch silences all listeners.
+// - Every scene that starts running is named in the log ("scene LevelScreen").
 // - Pause stops time, actions, callbacks and drawing; input still arrives.
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -33,6 +35,10 @@ struct TransitionState {
     Ptr<Scene> outgoing; // drawn only
     double progress() const { return duration > 0 ? std::min(1.0, elapsed / duration) : 1.0; }
 };
+
+// The name of a scene in logs and traces: the class of its first child (the scene's layer), without
+// namespaces; "none" for no scene.
+std::string sceneName(const Scene* scene);
 
 class Director {
   public:
@@ -52,7 +58,9 @@ class Director {
     using SceneSwitchHook = std::function<void(Scene* outgoing, Scene* incoming)>;
     void setSceneSwitchHook(SceneSwitchHook hook) { switchHook_ = std::move(hook); }
     // Told of every scene that starts running (the first one too), after it has entered the stage.
-    void setSceneObserver(std::function<void(Scene* started)> observer) { sceneObserver_ = std::move(observer); }
+    void setSceneObserver(std::function<void(Scene* started)> observer) {
+        sceneObserver_ = std::move(observer);
+    }
     // Ends the running scene and any transition (at shut-down).
     void end();
 
@@ -96,7 +104,9 @@ class Director {
     // observer: the front end hands them to the application.
     void deliver(InputEvent event);
     // Sees every input from outside with the frame it arrived on (the journal of a run).
-    void setInputObserver(std::function<void(const InputEvent&)> observer) { inputObserver_ = std::move(observer); }
+    void setInputObserver(std::function<void(const InputEvent&)> observer) {
+        inputObserver_ = std::move(observer);
+    }
 
   private:
     struct PendingSwitch {
@@ -110,6 +120,7 @@ class Director {
     };
 
     void performPendingSwitch();
+    void sceneStarted();
     void leaveStage(const Ptr<Scene>& scene, bool cleanup);
     void advanceScene(double dt);
     bool canDeliver() const;

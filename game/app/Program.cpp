@@ -1,8 +1,12 @@
 #include "game/app/Program.h"
 
+#include "engine/app/Demo.h"
+#include "engine/app/DesktopApp.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Journal.h"
 #include "engine/app/Trace.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/core/Log.h"
 #include "game/BuildSettings.h"
 #include "game/app/AppDelegate.h"
@@ -87,11 +91,8 @@ class RunRecorder {
             }
             director.setInputObserver([this](const eng::InputEvent& e) { journal_.write(e); });
         }
-        director.setSceneObserver([this](eng::Scene* scene) {
-            std::string name = eng::sceneName(scene);
-            eng::log::info(kTag, "scene ", name);
-            trace_.line("scene " + name);
-        });
+        director.setSceneObserver(
+            [this](eng::Scene* scene) { trace_.line("scene " + eng::sceneName(scene)); });
         return true;
     }
 
@@ -223,9 +224,52 @@ int runProgram(int argc, const char* const* argv) {
 }
 
 namespace {
-int runWindow(const ProgramOptions&) {
-    std::fprintf(stderr, "lollyvale: this build has no window; run it with --headless\n");
-    return 1;
+// A desktop session names its display; SDL_VIDEODRIVER may name another real one (a console).
+bool hasDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY"))
+        return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && *driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+}
+
+int runWindow(const ProgramOptions& o) {
+    if (!hasDisplay()) {
+        std::fprintf(stderr,
+                     "lollyvale: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n"
+                     "           run it on a desktop, or use --headless\n");
+        return 1;
+    }
+    std::unique_ptr<eng::Journal> replay;
+    if (!loadReplay(o, replay))
+        return 2;
+    uint64_t seed = chooseSeed(o, replay.get());
+    eng::EngineConfig config;
+    config.assetDir = findAssets(o);
+    config.dataDir = findDataDir(o);
+    config.seed = seed;
+    eng::Engine engine(std::move(config));
+    engine.setAudio(o.mute ? std::make_unique<eng::RecordingAudio>() : eng::createSystemAudio());
+    RunRecorder recorder;
+    if (!recorder.open(o, engine, seed))
+        return 2;
+    eng::log::info(kTag, "seed ", seed, ", assets ", engine.assets().root());
+
+    eng::DesktopOptions desktop;
+    desktop.softwareRenderer = o.softwareRenderer;
+    desktop.letterbox = o.letterbox;
+    desktop.fullscreen = o.fullscreen;
+    desktop.windowWidth = o.windowWidth;
+    desktop.windowHeight = o.windowHeight;
+    if (o.demo) {
+        eng::DemoApplication demo;
+        return eng::DesktopApp(demo, desktop).run();
+    }
+    AppDelegate app([] { return scenes::splash(); });
+    return eng::DesktopApp(app, desktop).run();
 }
 } // namespace
 

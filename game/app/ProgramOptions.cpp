@@ -39,6 +39,7 @@ std::string programUsage() {
            "A game for small children in a land of sweets.\n"
            "\n"
            "  --help                 show this text\n"
+           "  --demo                 the engine's demo scene instead of the game\n"
            "  --version              show the version\n"
            "  --fullscreen           start in full screen (F11 switches)\n"
            "  --window WxH           window size in pixels, e.g. 600x800\n"
@@ -98,6 +99,8 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
             o.realtime = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--window") {
             if (!value(i, v))
                 return false;

@@ -24,6 +24,7 @@ struct ProgramOptions {
     double screenshotEvery = 0;
     bool realtime = false;
     bool autoplay = false;
+    bool demo = false; // the engine's demo scene instead of the game
     bool hasMonkey = false;
     uint64_t monkeySeed = 0; // headless: a random player with this seed
     std::string recordPath;

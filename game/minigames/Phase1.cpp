@@ -9,7 +9,6 @@
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <string>
@@ -64,7 +63,6 @@ void backToTheTitle() {
 bool Phase1::init() {
     if (!initGameLayer("Lollyvale : Phase1"))
         return false;
-    eng::log::info("Scenes", "scene Phase1");
 
     createScenery();
     createCharacters();

@@ -10,7 +10,6 @@
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <string>
@@ -71,7 +70,6 @@ eng::Ptr<eng::Sequence> titleBounce() {
 bool MainScreen::init() {
     if (!initGameLayer("Lollyvale : MainScreen"))
         return false;
-    eng::log::info("Scenes", "scene MainScreen");
 
     createParticleLayer();
     contentLayer_ = eng::Layer::create();

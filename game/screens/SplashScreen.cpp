@@ -5,7 +5,6 @@
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
 namespace game {
@@ -17,7 +16,6 @@ constexpr float kSplashSeconds = 1.0f;
 bool SplashScreen::init() {
     if (!initGameLayer(""))
         return false;
-    eng::log::info("Scenes", "scene SplashScreen");
     // The base layer always has a touch listener; the splash takes no input.
     DisableTouch();
 
