@@ -452,9 +452,16 @@ const AnimationData* SkeletonData::findAnimation(std::string_view wanted) const 
 
 SkeletonParseResult parseSkeleton(std::string_view json, const AtlasData& atlas, float scale) {
     SkeletonParseResult result;
-    Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded()) {
-        result.error = json.empty() ? "the file is empty" : "the file is not valid JSON";
+    if (json.empty()) {
+        result.error = "the file is empty";
+        return result;
+    }
+    Json root;
+    try {
+        root = Json::parse(json.begin(), json.end());
+    } catch (const Json::exception& e) {
+        // The library's text names the line and column, which is what a person fixing the file needs.
+        result.error = std::string("the file is not valid JSON: ") + e.what();
         return result;
     }
     if (!std::isfinite(scale))
