@@ -169,7 +169,7 @@ inline void addTitleAndShell(Builder& c) {
     c.picture("Setting_Skip.png", "button", 5);
     c.picture("Setting_Next.png", "button", 6);
     c.picture("Setting_Close.png", "button", 7);
-    c.picture("PopUp_Bg.png", "dimmer", 150);
+    c.picture("PopUp_Bg.png", "dimmer", 255); // the popup sets its own opacity
     c.picture("Exit_Popup.png", "exit_box");
     c.picture("Exit_PopupBtn.png", "exit_button");
     c.picture("Complete_PopupBg.png", "dimmer", 120);

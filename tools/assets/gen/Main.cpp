@@ -11,6 +11,8 @@
 #include "tools/assets/gen/Process.h"
 #include "tools/assets/gen/Recipes.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -65,6 +67,16 @@ bool parseArgs(int argc, char** argv, Options& o) {
         }
     }
     return !o.out.empty() && !o.stamps.empty();
+}
+
+// Hardware threads this process may run on (a CPU mask or a container may allow fewer than the
+// machine has).
+unsigned hardwareThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::string hashHex(const std::string& text) {
@@ -251,7 +263,7 @@ class Generator {
     }
 
     void runAll(const std::vector<const Entry*>& list) {
-        unsigned threads = opt_.jobs ? opt_.jobs : std::max(1u, std::thread::hardware_concurrency());
+        unsigned threads = opt_.jobs ? opt_.jobs : hardwareThreads();
         std::atomic<std::size_t> next{0};
         std::vector<std::thread> pool;
         for (unsigned t = 0; t < threads; ++t) {

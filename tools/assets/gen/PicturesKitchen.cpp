@@ -69,8 +69,9 @@ P jugPicture(double tiltDeg, int size) {
     candyFill(cr, hex(0xd8f1ff), 5, true); // glass
     cairo_save(cr);
     cairo_clip(cr);
-    cairo_rectangle(cr, -80, -20, 160, 120);
-    flatFill(cr, hex(0x5ab8f5), 0.8); // water
+    cairo_identity_matrix(cr); // the water stays level however the jug tilts
+    cairo_rectangle(cr, 0, size / 2.0 - 10 * k + std::abs(tiltDeg) * 0.6 * k, size, size);
+    flatFill(cr, hex(0x5ab8f5), 0.8);
     cairo_restore(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, -55, -70);
@@ -332,15 +333,16 @@ P stoveTop(const Entry&) {
 P stoveFlame(const Entry&) {
     auto c = canvas(480, 360);
     cairo_t* cr = c->cr();
-    for (int i = 0; i < 12; ++i) {
-        double a = i * kPi / 6;
-        double x = 161 + 52 * std::cos(a), y = 136 + 28 * std::sin(a);
+    // A ring of flames round the front burner, wide enough to lick out from under the pot.
+    for (int i = 0; i < 16; ++i) {
+        double a = i * kPi / 8;
+        double x = 161 + 112 * std::cos(a), y = 178 + 30 * std::sin(a);
         cairo_new_path(cr);
-        cairo_move_to(cr, x - 9, y);
-        cairo_curve_to(cr, x - 9, y - 18, x, y - 26, x, y - 34);
-        cairo_curve_to(cr, x, y - 26, x + 9, y - 18, x + 9, y);
+        cairo_move_to(cr, x - 11, y);
+        cairo_curve_to(cr, x - 11, y - 24, x, y - 34, x, y - 46);
+        cairo_curve_to(cr, x, y - 34, x + 11, y - 24, x + 11, y);
         cairo_close_path(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 34, 0, y);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 46, 0, y);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.8, 0.2, 0.9);
         cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.5, 1, 0.9);
         cairo_set_source(cr, g);
@@ -918,7 +920,7 @@ P brush(const Entry&) {
 
 void addKitchenPictures(PictureBook& b) {
     b["kitchen_bg"] = {1, kitchenBackground};
-    b["jug_icon"] = {1, jugIcon};
+    b["jug_icon"] = {2, jugIcon};
     b["syrup_icon"] = {1, syrupIcon};
     b["spoon_icon"] = {1, spoonIcon};
     b["flavour_button"] = {1, flavourButton};
@@ -929,12 +931,12 @@ void addKitchenPictures(PictureBook& b) {
     b["plate_syrup"] = {1, plateSyrup};
     b["plate_sugar"] = {1, plateSugar};
     b["plate_mixture"] = {1, plateMixture};
-    b["jug"] = {1, jug};
+    b["jug"] = {2, jug};
     b["syrup_bottle"] = {1, syrupMove};
     b["spoon"] = {1, spoon};
     b["spoon_sugar"] = {1, spoonSugar};
     b["stove_top"] = {1, stoveTop};
-    b["stove_flame"] = {1, stoveFlame};
+    b["stove_flame"] = {2, stoveFlame};
     b["stove_front"] = {1, stoveFront};
     b["stove_knob"] = {1, stoveKnob};
     b["bowl"] = {1, bowl};

@@ -335,6 +335,28 @@ void kitchenColouring(Scene& s) {
     s.add("Setting_Level.png", 55, 960 + kInset);
 }
 
+void pausePopup(Scene& s) {
+    shapes(s);
+    s.add({"PopUp_Bg.png", 384, 512 + 40, 0.5, 0.5, 2, 2});
+    // The popup's box layer sits at (-600, -270) with a scale of 1.2 (the popup itself is not
+    // squeezed, which this review ignores).
+    auto box = [](double x, double y) { return std::pair{-600 + 1.2 * x, -270 + 1.2 * y}; };
+    auto [bx, by] = box(884, 576);
+    s.add({"Exit_Popup.png", bx, by, 0.5, 0.5, 1.2, 1.2});
+    auto [yx, yy] = box(745, 520);
+    s.add({"Exit_PopupBtn.png", yx, yy, 0.5, 0.5, 1.2, 1.2});
+    auto [nx, ny] = box(887 + 140 / 1.2, 520);
+    s.add({"Exit_PopupBtn.png", nx, ny, 0.5, 0.5, 1.2, 1.2});
+}
+
+void taskPopup(Scene& s) {
+    letters(s);
+    s.add({"Complete_PopupBg.png", 384, 512, 0.5, 0.5, 2, 2});
+    s.add("CommonBlueBack.png", 211, 205 - kInset);
+    s.add("Setting_Skip.png", 50, 500);
+    s.add({"Common_Indication_Hand.png", 176 + 40, 951 - 30});
+}
+
 } // namespace
 
 std::string makeScenePreviews(const std::string& packDir, const std::string& previewDir) {
@@ -353,6 +375,8 @@ std::string makeScenePreviews(const std::string& packDir, const std::string& pre
         {"kitchen-stove", kitchenStove},
         {"kitchen-fridge", kitchenFridge},
         {"kitchen-colouring", kitchenColouring},
+        {"pause-popup", pausePopup},
+        {"task-popup", taskPopup},
     };
     for (const auto& [name, build] : scenes) {
         Scene s(packDir);
