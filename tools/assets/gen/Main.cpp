@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -183,6 +184,7 @@ class Generator {
         }
         runAll(first);
         runAll(last);
+        prune();
         if (errors_.empty() && !opt_.sheet.empty())
             contactSheet();
         return report(start);
@@ -193,6 +195,7 @@ class Generator {
     std::mutex mutex_;
     std::vector<std::string> errors_;
     std::atomic<int> made_{0}, current_{0};
+    int pruned_ = 0;
     std::atomic<bool> picturesChanged_{false};
 
     void fail(const std::string& name, const std::string& why) {
@@ -281,6 +284,30 @@ class Generator {
             th.join();
     }
 
+    // Removes files that no entry makes any more (renamed or dropped names, half-written files), so
+    // that the pack holds exactly the catalogue.
+    void prune() {
+        std::set<std::string> wanted;
+        for (const auto& e : entries()) {
+            for (const auto& f : packFilesOf(e))
+                wanted.insert(f);
+            if (e.kind == Kind::Atlas)
+                wanted.insert("skeletons/" + e.name);
+        }
+        for (const char* sub : {"images", "sounds", "music", "skeletons", "particles"}) {
+            std::error_code ec;
+            for (const auto& f : fs::directory_iterator(fs::path(opt_.out) / sub, ec)) {
+                std::string rel = std::string(sub) + "/" + f.path().filename().string();
+                if (f.is_regular_file() && !wanted.count(rel)) {
+                    fs::remove(f.path(), ec);
+                    ++pruned_;
+                    if (std::string(sub) == "images")
+                        picturesChanged_ = true;
+                }
+            }
+        }
+    }
+
     void contactSheet() {
         if (!picturesChanged_ && fs::exists(opt_.sheet) && !opt_.force)
             return;
@@ -298,7 +325,8 @@ class Generator {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (const auto& e : errors_)
             std::fprintf(stderr, "assetgen: error: %s\n", e.c_str());
-        std::printf("assetgen: %d made, %d up to date, %.2f s\n", made_.load(), current_.load(), s);
+        std::printf("assetgen: %d made, %d up to date, %d stale files removed, %.2f s\n", made_.load(),
+                    current_.load(), pruned_, s);
         return errors_.empty() ? 0 : 1;
     }
 };

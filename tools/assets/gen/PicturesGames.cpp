@@ -89,32 +89,38 @@ P runObject(const Entry& e) {
         drawBush(c->cr(), 85, 80, 160, 120, hex(0x4cbf5a));
         return c;
     }
-    // The candy house with the doorway on its right.
-    auto c = canvas(360, 380);
+    // A low wafer wall across the garden with a gateway on its right for the door; the trees stand
+    // behind it and show above it.
+    auto c = canvas(400, 300);
     cairo_t* cr = c->cr();
-    pathRoundedRect(cr, 20, 150, 320, 226, 16);
-    candyFill(cr, hex(0xf7b267), 5);
+    pathRoundedRect(cr, 0, 196, 400, 104, 14);
+    candyFill(cr, hex(0xf2c27a), 4, true);
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (int x = -20; x < 420; x += 40) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, 196);
+        cairo_line_to(cr, x + 60, 300);
+        cairo_move_to(cr, x + 60, 196);
+        cairo_line_to(cr, x, 300);
+        outline(cr, hex(0xd9a257), 3);
+    }
+    cairo_restore(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, 165);
-    cairo_line_to(cr, 180, 20);
-    cairo_line_to(cr, 360, 165);
-    cairo_close_path(cr);
-    candyFill(cr, hex(0xff6fa8), 5);
-    cairo_new_path(cr);
-    for (int i = 0; i < 9; ++i)
-        cairo_arc(cr, 12 + i * 42, 168, 20, 0, kPi);
-    flatFill(cr, white);
-    pathRoundedRect(cr, 60, 210, 70, 70, 10);
-    candyFill(cr, sky, 4);
-    drawWrappedCandy(cr, 180, 100, 22, yellow);
-    // Doorway frame where the door sprite opens.
-    pathRoundedRect(cr, 238, 176, 124, 200, 50);
-    candyFill(cr, hex(0xc05a8a), 4);
+    for (int i = 0; i < 11; ++i)
+        cairo_arc(cr, 18 + i * 38, 198, 19, kPi, 2 * kPi);
+    candyFill(cr, pink, 3);
+    // The gateway: an arch round the door's place.
+    pathRoundedRect(cr, 236, 96, 154, 204, 60);
+    candyFill(cr, hex(0xff7eb6), 5);
+    pathRoundedRect(cr, 248, 110, 130, 190, 52);
+    flatFill(cr, hex(0x8a3d62));
+    drawWrappedCandy(cr, 313, 92, 18, yellow);
     return c;
 }
 
 P runTree(const Entry& e) {
-    const int heights[] = {0, 280, 230, 210};
+    const int heights[] = {0, 380, 260, 300}; // tall enough for the crowns to show above the wall
     int h = heights[e.a];
     auto c = canvas(h, h);
     const Rgb crowns[] = {pink, pink, sky, yellow};
@@ -912,8 +918,8 @@ P hiddenFront(const Entry& e, bool glow) {
 void addGamePictures(PictureBook& b) {
     b["run_sky"] = {1, runSky};
     b["run_garden"] = {1, runGarden};
-    b["run_object"] = {1, runObject};
-    b["run_tree"] = {1, runTree};
+    b["run_object"] = {2, runObject};
+    b["run_tree"] = {2, runTree};
     b["door"] = {1, door};
     b["choc_bg"] = {1, chocBackground};
     b["tray_panel"] = {1, trayPanel};
