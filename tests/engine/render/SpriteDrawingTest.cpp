@@ -315,3 +315,25 @@ TEST_F(RenderTest, TrianglesWithABadIndexAreDroppedNotReadOutOfRange) {
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(RenderTest, PremultipliedPicturesBlendLikeTheirStraightTwins) {
+    auto background = LayerColor::create(kWhite);
+    scene->addChild(background);
+    auto straight = solidSprite(20, 20, {255, 0, 0, 128});
+    auto premultiplied = Sprite::createWithTexture(solidTexture(20, 20, {128, 0, 0, 128}));
+    premultiplied->getTexture()->setPremultipliedAlpha(true);
+    premultiplied->setBlendMode(BlendMode::Premultiplied);
+    straight->setPosition(100, 100);
+    premultiplied->setPosition(200, 100);
+    scene->addChild(straight);
+    scene->addChild(premultiplied);
+    draw();
+    EXPECT_TRUE(near(at(100, 100), {255, 127, 127, 255}, 3));
+    EXPECT_TRUE(near(at(200, 100), {255, 127, 127, 255}, 3));
+}
+
+} // namespace
+} // namespace eng::test
