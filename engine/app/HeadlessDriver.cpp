@@ -43,11 +43,14 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) {
     config.seed = options.seed;
     config.audio = std::move(audio);
     engine_ = std::make_unique<Engine>(std::move(config));
-    audio_->setClock([this] { return engine_->director().getTime(); });
+    audio_->setClock([this] { return engine_ ? engine_->director().getTime() : lastTime_; });
     director().setFrameSize(director().getWinSize());
 }
 
 HeadlessDriver::~HeadlessDriver() {
+    // Scenes stopped while the engine goes down may still stop their sounds: stamp them with the last time.
+    lastTime_ = engine_->director().getTime();
+    audio_ = nullptr;
     engine_.reset();
     if (ownsDataDir_) {
         std::error_code ignored;

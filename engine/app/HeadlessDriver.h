@@ -71,6 +71,7 @@ class HeadlessDriver {
 
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    double lastTime_ = 0;
     RecordingAudio* audio_ = nullptr;
     std::unique_ptr<Engine> engine_;
     Application* app_ = nullptr;

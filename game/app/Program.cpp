@@ -16,15 +16,19 @@
 #include "game/app/Scenes.h"
 #include "game/platform/TracingHostBridge.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace game {
 
@@ -116,6 +120,38 @@ bool loadReplay(const ProgramOptions& o, std::unique_ptr<eng::Journal>& out) {
     return true;
 }
 
+// Frame times of a run that draws every frame, for the start-up and smoothness figures.
+class FrameTimer {
+  public:
+    void frameDone(std::chrono::steady_clock::duration took) {
+        double ms = std::chrono::duration<double, std::milli>(took).count();
+        if (frames_.empty()) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            firstFrameRealtimeNs_ = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        }
+        frames_.push_back(ms);
+    }
+    void report() const {
+        if (frames_.empty())
+            return;
+        std::vector<double> sorted = frames_;
+        std::sort(sorted.begin(), sorted.end());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("first-frame-realtime-ns %lld\nframes %zu\nframe-median-ms %.3f\nframe-longest-ms %.3f\n"
+                    "frames-over-33ms %zu\npeak-memory-mb %.1f\n",
+                    firstFrameRealtimeNs_, sorted.size(), sorted[sorted.size() / 2], sorted.back(),
+                    static_cast<size_t>(
+                        std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 33.0; })),
+                    usage.ru_maxrss / 1024.0);
+    }
+
+  private:
+    std::vector<double> frames_;
+    long long firstFrameRealtimeNs_ = 0;
+};
+
 int runHeadless(const ProgramOptions& o) {
     std::unique_ptr<eng::Journal> replay;
     if (!loadReplay(o, replay))
@@ -149,7 +185,9 @@ int runHeadless(const ProgramOptions& o) {
         fs::create_directories(o.screenshotDir, ignored);
     }
     auto start = std::chrono::steady_clock::now();
+    FrameTimer timer;
     for (int f = 0; f < frames; ++f) {
+        auto frameStart = std::chrono::steady_clock::now();
         if (player) {
             player->deliverDue(
                 driver.director().getFrameCount(),
@@ -159,6 +197,10 @@ int runHeadless(const ProgramOptions& o) {
         if (monkey)
             monkey->act();
         driver.step();
+        if (o.timing) {
+            driver.readFrame();
+            timer.frameDone(std::chrono::steady_clock::now() - frameStart);
+        }
         if (shotEvery && (f + 1) % shotEvery == 0) {
             char name[64];
             std::snprintf(name, sizeof name, "/frame-%06d.png", f + 1);
@@ -170,6 +212,7 @@ int runHeadless(const ProgramOptions& o) {
                 start + std::chrono::microseconds(static_cast<int64_t>((f + 1) * 1e6 / 60)));
     }
     eng::log::info(kTag, "played ", driver.time(), " s");
+    timer.report();
     return 0;
 }
 

@@ -55,6 +55,7 @@ std::string programUsage() {
            "  --seconds S            headless: play S seconds of game time\n"
            "  --screenshots DIR EVERY  headless: write a PNG frame into DIR every EVERY seconds\n"
            "  --realtime             headless: pace the run to the wall clock\n"
+           "  --timing               headless: draw every frame, report frame times and peak memory\n"
            "  --autoplay             the game plays itself with taps and drags\n"
            "  --monkey SEED          headless: a random player, the same one as the monkey test's seed SEED\n"
            "                         (with --seed SEED and --record FILE, a failing seed becomes a journal)\n"
@@ -97,6 +98,8 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
             o.headless = true;
         } else if (a == "--realtime") {
             o.realtime = true;
+        } else if (a == "--timing") {
+            o.timing = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--demo") {

@@ -23,6 +23,7 @@ struct ProgramOptions {
     std::string screenshotDir;
     double screenshotEvery = 0;
     bool realtime = false;
+    bool timing = false; // headless: draw every frame and report frame times, first frame and memory
     bool autoplay = false;
     bool demo = false; // the engine's demo scene instead of the game
     bool hasMonkey = false;

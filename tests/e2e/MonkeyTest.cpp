@@ -17,9 +17,9 @@ uint64_t setting(const char* name, uint64_t fallback) {
 } // namespace
 
 TEST(MonkeyTest, RandomPlayKeepsEveryInvariant) {
-    uint64_t seeds = setting("LV_MONKEY_SEEDS", 6);
+    uint64_t seeds = setting("LV_MONKEY_SEEDS", 10);
     uint64_t first = setting("LV_MONKEY_FIRST_SEED", 1);
-    double minutes = static_cast<double>(setting("LV_MONKEY_MINUTES", 4));
+    double minutes = static_cast<double>(setting("LV_MONKEY_MINUTES", 5));
     const char* journals = std::getenv("LV_MONKEY_JOURNAL");
     double played = 0, silence = 0;
     for (uint64_t seed = first; seed < first + seeds; ++seed) {
@@ -31,9 +31,9 @@ TEST(MonkeyTest, RandomPlayKeepsEveryInvariant) {
         monkey::Result result = monkey::play(options);
         played += result.playedSeconds;
         silence = std::max(silence, result.longestSilence);
-        ASSERT_TRUE(result.ok) << "seed " << seed << " " << result.failure
-                               << "\nreplay it with: LV_MONKEY_FIRST_SEED=" << seed
-                               << " LV_MONKEY_SEEDS=1 LV_MONKEY_JOURNAL=/tmp e2e_tests --gtest_filter=MonkeyTest.*";
+        ASSERT_TRUE(result.ok)
+            << "seed " << seed << " " << result.failure << "\nreplay it with: LV_MONKEY_FIRST_SEED=" << seed
+            << " LV_MONKEY_SEEDS=1 LV_MONKEY_JOURNAL=/tmp e2e_tests --gtest_filter=MonkeyTest.*";
     }
     std::printf("monkey: %llu seeds, %.1f virtual hours, longest silence %.1f s\n",
                 static_cast<unsigned long long>(seeds), played / 3600, silence);
