@@ -206,8 +206,8 @@ inline void addBoard(Builder& c) {
     c.voice("Its my  turn.mp3", "It's my turn!");
     c.voice("we are in the candy land!!.mp3", "We are in the candy land!");
     c.voice("First of all tap on the dice.mp3", "First of all, tap on the dice.");
-    c.voice("tap_1.mp3", "Hee hee! That tickles!");
-    c.voice("tap_2.mp3", "Hello! I am Zuzu!");
+    c.voice("tap_1.mp3", "Hee hee!");
+    c.voice("tap_2.mp3", "Hello, friend!");
     c.sound("dice zoom new.mp3", "dice");
     c.sound("card tap.mp3", "card");
     c.sound("main path tap.mp3", "path");
