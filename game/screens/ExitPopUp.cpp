@@ -112,6 +112,8 @@ void ExitPopUp::createQuestion() {
                             eng::Color3B::white(), 1);
     question_->setDimensions({400, 200});
     question_->setAlignment(eng::TextHAlignment::Center, eng::TextVAlignment::Center);
+    // The label stays white; the same outline as the captions keeps it readable on a light box.
+    question_->enableOutline(eng::Color3B::black(), 2);
     question_->setGlobalZOrder(kPopupGlobalZ);
 }
 

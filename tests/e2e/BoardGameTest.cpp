@@ -15,6 +15,7 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ std::string numbered(const char* format, int number) {
     return name;
 }
 
-// The pictures, skeletons, particles and fonts the board, the hint hand, the bursts and the pause popup
-// name in their code.
+// The pictures, skeletons and particles the board, the hint hand, the bursts and the pause popup name in
+// their code. (The pack ships no fonts: labels fall back to the engine's own.)
 std::vector<std::string> namesTheBoardUses() {
     std::vector<std::string> names = {
         "LS_Bg.png",
@@ -59,7 +60,6 @@ std::vector<std::string> namesTheBoardUses() {
         "PopUp_Bg.png",
         "Exit_Popup.png",
         "Exit_PopupBtn.png",
-        "arialbd_0.ttf",
     };
     for (int object = 1; object <= 3; ++object)
         names.push_back(numbered("LS_Object%d.png", object));
@@ -154,9 +154,10 @@ class BoardGameTest : public ::testing::Test {
             tapOn(levelButton);
     }
 
-    // Remembers the picture of every sprite on screen now.
+    // Remembers the picture of every sprite on screen now (labels are drawn from fonts).
     void notePictures(const eng::Node& node) {
-        if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node))
+        auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
+        if (sprite && !dynamic_cast<const eng::Label*>(&node))
             if (!sprite->getFileName().empty())
                 pictures.insert(sprite->getFileName());
         for (const eng::Ptr<eng::Node>& child : node.getChildren())
@@ -234,21 +235,33 @@ TEST_F(BoardGameTest, WholeGameThroughTapsToTileHundredAndIntoANewGame) {
 
 TEST_F(BoardGameTest, ScreenshotOfTheBoardAfterAFewTurns) {
     driver.runScene(scenes::board());
-    ASSERT_TRUE(playUntil(
-        [] { return Char1_Dice_Counter[kWalkReached] >= 8 && Char2_Dice_Counter[kWalkReached] >= 1; }, 300));
-    // Let the cat have its turn, then the frame with both figures on the path and the die inviting.
+    // Play on until the cat has walked and the die invites the child again; then, hands off, wait
+    // for the heroine's little jump to end.
     ASSERT_TRUE(playUntil(
         [this] {
-            return board() && Which_Char_Turn == kHeroinesTurn &&
-                   board()->background()->getNumberOfRunningActions() == 0 &&
-                   board()->catToken()->getNumberOfRunningActions() == 0 &&
-                   board()->heroineToken()->getNumberOfRunningActions() == 0;
+            LevelScreen* shown = board();
+            return shown && Which_Char_Turn == kHeroinesTurn && Char1_Dice_Counter[kWalkReached] >= 8 &&
+                   Char2_Dice_Counter[kWalkReached] >= 1 && shown->smallDieButton()->getTag() == 1 &&
+                   !shown->isDieOverlayOpen() && shown->dieOverlay()->getNumberOfRunningActions() == 0;
         },
-        60));
+        300));
+    driver.advance(1.2);
     const std::filesystem::path shot =
         std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots" / "board-after-a-few-turns.png";
     ASSERT_TRUE(driver.captureFrame(shot.string()));
     std::cout << "[ NOTE ] board screenshot: " << shot.string() << "\n";
+}
+
+TEST_F(BoardGameTest, ScreenshotOfThePausePopup) {
+    driver.runScene(PlaceholderScene::createScene("Phase2"));
+    driver.advance(0.5);
+    tapOn(dynamic_cast<PlaceholderScene*>(runningLayer())->levelButton());
+    driver.advance(0.5);
+    ASSERT_NE(childOfType<ExitPopUp>(runningLayer()), nullptr);
+    const std::filesystem::path shot =
+        std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots" / "pause-popup.png";
+    ASSERT_TRUE(driver.captureFrame(shot.string()));
+    std::cout << "[ NOTE ] pause popup screenshot: " << shot.string() << "\n";
 }
 
 } // namespace
