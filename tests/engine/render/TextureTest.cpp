@@ -211,3 +211,24 @@ TEST_F(RenderTest, CapturedFrameIsAPngOfTheScreen) {
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(RenderTest, TexturesMoveToANewRendererAndOutliveAnOldOne) {
+    auto sprite = solidSprite(20, 20, kGreen);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    draw();
+    Graphics::get().setRenderer(SdlRenderer::createSoftware(768, 1024, {768, 1024})); // the old one goes
+    draw();
+    EXPECT_TRUE(near(at(100, 100), kGreen));
+    auto kept = sprite->getTexture();
+    Graphics::get().setRenderer(nullptr);
+    kept.reset(); // a texture dropped after its renderer has gone touches nothing of it
+    draw();
+    EXPECT_TRUE(near(at(100, 100), kGreen));
+}
+
+} // namespace
+} // namespace eng::test
