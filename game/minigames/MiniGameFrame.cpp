@@ -186,7 +186,14 @@ void MiniGameFrame::startLevelButtonPulse() {
         ScaleInOutEffect(levelButton_.get());
 }
 
-void MiniGameFrame::replaceWithNextShowing(const eng::Ptr<eng::Scene>& next, double fadeSeconds) {
+bool MiniGameFrame::isLeavingForTheBoard() const {
+    for (const eng::Ptr<eng::Node>& child : getChildren())
+        if (dynamic_cast<const ExitPopUp*>(child.get()))
+            return true;
+    return false;
+}
+
+void MiniGameFrame::replaceScene(const eng::Ptr<eng::Scene>& next, double fadeSeconds) {
     eng::Engine::get().director().replaceScene(next, eng::TransitionKind::Fade, fadeSeconds);
 }
 

@@ -119,8 +119,15 @@ class MiniGameFrame : public GameLayer {
     void startSmallBurst(eng::Vec2 point, float delay = 0);
     void startCompletionBurst(float delay = 0);
     void startLevelButtonPulse();
-    // Replaces the running scene with the next showing through a fade of `fadeSeconds`.
-    static void replaceWithNextShowing(const eng::Ptr<eng::Scene>& next, double fadeSeconds);
+    // Replaces the running scene with a new showing of T through a fade of `fadeSeconds`, unless
+    // the child is leaving for the board: after "Yes" the pause popup lets the scene run again for a
+    // moment, and a pending next showing must not take the place of the board.
+    template <typename T> void replaceWithNextShowing(double fadeSeconds) {
+        if (!isLeavingForTheBoard())
+            replaceScene(GameLayer::createScene<T>(), fadeSeconds);
+    }
+    // A pause popup is open on this scene.
+    bool isLeavingForTheBoard() const;
 
     // A sound effect (no loop, pitch 1, pan 0, gain 1); returns its effect id.
     static int playEffect(const std::string& file);
@@ -131,6 +138,7 @@ class MiniGameFrame : public GameLayer {
 
   private:
     void openPausePopup();
+    static void replaceScene(const eng::Ptr<eng::Scene>& next, double fadeSeconds);
 
     int stationIndex_ = 0;
     int idleTicks_ = 0;

@@ -164,6 +164,10 @@ bool Phase2::onTouchesBegan(const eng::Touch& touch) {
     handleLevelButton();
     if (background_->getNumberOfRunningActions() > 0)
         return true;
+    // While the level button opens the pause popup no piece is taken: the popup would freeze the
+    // drag and its piece would never come down.
+    if (levelButton()->getTag() == kBusyTag)
+        return true;
 
     eng::Vec2 point = lastTouchPosition();
     for (int k = 1; k <= pieceCount_; ++k) {
@@ -252,8 +256,7 @@ void Phase2::completeChocolate() {
         playEffect(Phs1_Which_Item == 1 ? "first object complete particle.mp3"
                                         : "second object complete particle.mp3");
         bounceAllPieces();
-        runAction(eng::seq(
-            {eng::delay(1.0), eng::call([] { replaceWithNextShowing(Phase2::createScene(), 1.0); })}));
+        runAction(eng::seq({eng::delay(1.0), eng::call([this] { replaceWithNextShowing<Phase2>(1.0); })}));
         return;
     }
     bounceAllPieces();

@@ -1,5 +1,6 @@
 #include "game/minigames/Phase2.h"
 
+#include "game/board/LevelScreen.h"
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/MiniGameFixture.h"
 #include "game/screens/ExitPopUp.h"
@@ -130,6 +131,23 @@ TEST_F(Phase2Test, TheFirstChocolateEndsAfterFivePlacementsAndTheSecondFollowsWi
     EXPECT_EQ(timesPlayed("decorate the chocolates.mp3"), 1) << "no task popup on the second chocolate";
 }
 
+TEST_F(Phase2Test, YesWhileTheNextChocolateIsDueStillLeadsToTheBoard) {
+    Phase2* game = showChocolate(1);
+    for (int piece : {1, 2, 3, 5, 6})
+        placePiece(game, piece);
+    tapOn(game->levelButton());
+    driver.advance(0.3);
+    ASSERT_EQ(countChildren<ExitPopUp>(game), 1);
+    driver.advance(2.0);
+    EXPECT_EQ(runningLayer<Phase2>(), game) << "the wait for the next chocolate is frozen";
+
+    tapOn(static_cast<ExitPopUp*>(game->getChildren().back().get())->yesButton());
+    driver.advance(1.5);
+    EXPECT_EQ(runningLayer<Phase2>(), nullptr);
+    EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+    EXPECT_EQ(Phs1_Which_Item, 1) << "no second chocolate was begun";
+}
+
 TEST_F(Phase2Test, TheLevelButtonHidesWhileAPieceIsDraggedAndComesBackOnRelease) {
     Phase2* game = showChocolate(2);
     ASSERT_TRUE(game->levelButton()->isVisible());
@@ -161,6 +179,13 @@ TEST_F(Phase2Test, ASecondFingerNeitherTakesAPieceNorMovesTheDraggedOneNorOpensT
     driver.touchMove(onScreen(game, game->shadowPosition(1) - eng::Vec2(0, 80)), 0);
     driver.touchUp(onScreen(game, game->shadowPosition(1) - eng::Vec2(0, 80)), 0);
     EXPECT_EQ(game->placedCount(), 1);
+
+    driver.touchDown(levelButton, 0);
+    driver.step();
+    driver.touchDown(centreOf(game->panelPiece(2)), 1);
+    EXPECT_EQ(game->selectedPiece(), 0) << "no piece is taken while the pause popup opens";
+    driver.touchUp(levelButton, 0);
+    driver.touchUp(centreOf(game->panelPiece(2)), 1);
 }
 
 TEST_F(Phase2Test, TheThirdChocolateEndsWithTheBurstTheThanksAndThePulsingLevelButton) {
