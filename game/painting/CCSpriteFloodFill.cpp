@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game {
 
@@ -31,12 +32,6 @@ int wholePixels(float extent) {
     if (!(extent >= 1))
         return 0;
     return static_cast<int>(std::min(extent, 1.0e6f));
-}
-
-eng::Color4B pixelOf(const std::vector<uint8_t>& rgba, int width, int x, int y) {
-    const uint8_t* p =
-        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
 }
 
 eng::Vec2 centreOf(const eng::Node& node) {
@@ -88,11 +83,11 @@ void CCSpriteFloodFill::createTexture(const eng::Ptr<eng::Sprite>& sprite, const
     analysisTargetCreated_ = false;
     eng::Size measured = sprite ? sprite->getContentSize() : eng::Size{};
     int measuredWidth = wholePixels(measured.width);
-    measuredHeight_ = wholePixels(measured.height);
+    int measuredHeight = wholePixels(measured.height);
     width_ = std::min(measuredWidth, painting::kGridColumns);
-    height_ = std::min(measuredHeight_, painting::kGridRows);
-    if (width_ < measuredWidth || height_ < measuredHeight_)
-        eng::log::warn(kLogTag, "picture ", pictureName, " of ", measuredWidth, "x", measuredHeight_,
+    height_ = std::min(measuredHeight, painting::kGridRows);
+    if (width_ < measuredWidth || height_ < measuredHeight)
+        eng::log::warn(kLogTag, "picture ", pictureName, " of ", measuredWidth, "x", measuredHeight,
                        " is larger than the ", painting::kGridColumns, "x", painting::kGridRows,
                        " grid; only its lower-left ", width_, "x", height_, " is painted");
     pictureName_ = pictureName;
@@ -114,34 +109,19 @@ void CCSpriteFloodFill::createTexture(const eng::Ptr<eng::Sprite>& sprite, const
         return;
     }
 
-    auto target = eng::RenderTexture::create(width_, height_);
-    target->setPosition(centreOf(*pictureSprite_));
-    auto texture = CCTexture2DMutable::create();
-    eng::Size size{static_cast<float>(width_), static_cast<float>(height_)};
-    if (!texture->initWithData(renderPicture(*target, *pictureSprite_), eng::PixelFormat::RGBA8888,
-                               static_cast<unsigned>(width_), static_cast<unsigned>(height_), size)) {
+    eng::RenderTexture& target = analysisTarget();
+    target.setPosition(centreOf(*pictureSprite_));
+    std::vector<uint8_t> pixels = renderPicture(target, *pictureSprite_);
+    if (classify(pixels, kOutlineDark, kOutlineLight) && showPaint(std::move(pixels))) {
+        paintTexture_->apply();
+    } else {
         eng::log::error(kLogTag, "cannot read back the picture ", pictureName, "; nothing to paint");
         width_ = height_ = 0;
-        putOutOfSight(pictureSprite_.get());
-        putOutOfSight(sprite.get());
-        return;
     }
-    paintTexture_ = texture;
-    classifyForOutline();
-
-    if (paintSprite_)
-        paintSprite_->removeFromParent();
-    paintSprite_ = eng::Sprite::createWithTexture(paintTexture_->getTexture());
-    paintSprite_->setPosition(0, 0);
-    paintSprite_->setAnchorPoint({0, 0});
-    paintSprite_->setBlendMode(eng::BlendMode::Premultiplied);
-    paintSprite_->setFlippedY(true);
-    addChild(paintSprite_);
-    paintTexture_->apply();
 
     putOutOfSight(pictureSprite_.get());
     putOutOfSight(sprite.get());
-    putOutOfSight(target.get());
+    putOutOfSight(&target);
     overlaySprite_->setVisible(false);
 }
 
@@ -149,28 +129,28 @@ void CCSpriteFloodFill::Change_Picture(const std::string& pictureName, const std
                                        eng::Color4B /*colour*/) {
     pictureSprite_ = makePictureSprite(pictureName, overlayName);
     pictureSprite_->setScale(POSX(), POSY());
-    if (!analysisTargetCreated_) {
-        analysisTarget_ = eng::RenderTexture::create(std::max(1, width_), std::max(1, height_));
-        analysisTargetCreated_ = true;
-    }
-    analysisTarget_->setPosition(centreOf(*pictureSprite_));
-
-    bool analysable = paintTexture_ && width_ > 0 && height_ > 0 &&
-                      analysisTarget_->getPixelsWide() == width_ &&
-                      analysisTarget_->getPixelsHigh() == height_;
-    if (analysable) {
-        std::vector<uint8_t> pixels = renderPicture(*analysisTarget_, *pictureSprite_);
-        if (pixels.size() >= static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
-            classifyForPainting(pixels);
+    eng::RenderTexture& target = analysisTarget();
+    target.setPosition(centreOf(*pictureSprite_));
+    if (paintTexture_ && width_ > 0 && height_ > 0) {
+        std::vector<uint8_t> pixels = renderPicture(target, *pictureSprite_);
+        if (classify(pixels, kBoundaryClear, kPaintableClear) &&
+            paintTexture_->replaceData(std::move(pixels)))
             paintTexture_->apply();
-        } else {
+        else
             eng::log::error(kLogTag, "cannot read back the picture ", pictureName);
-        }
     }
 
     putOutOfSight(analysisTarget_.get());
     putOutOfSight(pictureSprite_.get());
     putOutOfSight(overlaySprite_.get());
+}
+
+eng::RenderTexture& CCSpriteFloodFill::analysisTarget() {
+    if (!analysisTargetCreated_ || !analysisTarget_) {
+        analysisTarget_ = eng::RenderTexture::create(std::max(1, width_), std::max(1, height_));
+        analysisTargetCreated_ = true;
+    }
+    return *analysisTarget_;
 }
 
 eng::Ptr<eng::Sprite> CCSpriteFloodFill::makePictureSprite(const std::string& pictureName,
@@ -180,21 +160,15 @@ eng::Ptr<eng::Sprite> CCSpriteFloodFill::makePictureSprite(const std::string& pi
     auto picture = eng::Sprite::create(pictureName);
     picture->setPosition(0, 0);
     picture->setAnchorPoint({0, 0});
-    picture->setFlippedY(true);
     addChild(picture);
     overlaySprite_ = eng::Sprite::create(overlayName);
     overlaySprite_->setPosition(centreOf(*picture));
-    overlaySprite_->setFlippedY(true);
     picture->addChild(overlaySprite_);
     return picture;
 }
 
 std::vector<uint8_t> CCSpriteFloodFill::renderPicture(eng::RenderTexture& target,
                                                       eng::Sprite& picture) const {
-    // The target holds the picture's lowest rows; a picture taller than the grid is drawn lowered by what
-    // does not fit, so that its bottom rows land in the target and the cells stay under their pixels.
-    eng::Vec2 placed = picture.getPosition();
-    picture.setPosition(placed.x, placed.y - static_cast<float>(measuredHeight_ - height_));
     eng::Scene* scene = eng::Engine::get().director().getRunningScene();
     float sceneScaleY = scene ? scene->getScaleY() : 1;
     if (scene)
@@ -207,31 +181,60 @@ std::vector<uint8_t> CCSpriteFloodFill::renderPicture(eng::RenderTexture& target
 
     if (scene)
         scene->setScaleY(sceneScaleY);
-    picture.setPosition(placed);
-    return target.readPixels();
+    std::vector<uint8_t> pixels = target.readPixels();
+    // The target reads top row first; the cells want the picture's bottom row first. Reversing the rows
+    // here gives what drawing the picture upside down would, without the renderer's slow mirrored path.
+    size_t rowBytes = static_cast<size_t>(target.getPixelsWide()) * 4;
+    size_t rows = rowBytes > 0 ? pixels.size() / rowBytes : 0;
+    for (size_t top = 0, bottom = rows; top + 1 < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((bottom - 1) * rowBytes));
+    return pixels;
 }
 
-void CCSpriteFloodFill::classifyForOutline() {
-    for (int x = 0; x < width_; ++x)
+bool CCSpriteFloodFill::classify(std::vector<uint8_t>& pixels, eng::Color4B boundary,
+                                 eng::Color4B paintable) {
+    if (pixels.size() < static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)
+        return false;
+    // In strips of 16 columns, row by row: each pass touches one cache line per column of each grid
+    // (their cells run down the columns) and one of the pixels per row.
+    constexpr int kStrip = 16;
+    for (int x0 = 0; x0 < width_; x0 += kStrip) {
+        int x1 = std::min(x0 + kStrip, width_);
         for (int y = 0; y < height_; ++y) {
-            eng::Vec2 cell{static_cast<float>(x), static_cast<float>(y)};
-            eng::Color4B colour =
-                painting::isDarkPixel(paintTexture_->pixelAt(cell)) ? kOutlineDark : kOutlineLight;
-            fillMap_.set(x, y, colour);
-            paintTexture_->setPixelAt(cell, colour);
-            initialMap_.set(x, y, colour);
+            uint8_t* p =
+                &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x0)) * 4];
+            for (int x = x0; x < x1; ++x, p += 4) {
+                const eng::Color4B& colour =
+                    painting::isDarkPixel({p[0], p[1], p[2], p[3]}) ? boundary : paintable;
+                fillMap_.column(x)[y] = colour;
+                initialMap_.column(x)[y] = colour;
+                std::memcpy(p, &colour, sizeof colour);
+            }
         }
+    }
+    return true;
 }
 
-void CCSpriteFloodFill::classifyForPainting(const std::vector<uint8_t>& pixels) {
-    for (int x = 0; x < width_; ++x)
-        for (int y = 0; y < height_; ++y) {
-            eng::Color4B colour =
-                painting::isDarkPixel(pixelOf(pixels, width_, x, y)) ? kBoundaryClear : kPaintableClear;
-            fillMap_.set(x, y, colour);
-            paintTexture_->setPixelAt({static_cast<float>(x), static_cast<float>(y)}, colour);
-            initialMap_.set(x, y, colour);
-        }
+bool CCSpriteFloodFill::showPaint(std::vector<uint8_t>&& pixels) {
+    auto texture = CCTexture2DMutable::create();
+    eng::Size size{static_cast<float>(width_), static_cast<float>(height_)};
+    if (!texture->initWithData(std::move(pixels), eng::PixelFormat::RGBA8888, static_cast<unsigned>(width_),
+                               static_cast<unsigned>(height_), size))
+        return false;
+    paintTexture_ = texture;
+    if (!paintSprite_) {
+        paintSprite_ = eng::Sprite::createWithTexture(paintTexture_->getTexture());
+        paintSprite_->setPosition(0, 0);
+        paintSprite_->setAnchorPoint({0, 0});
+        paintSprite_->setBlendMode(eng::BlendMode::Premultiplied);
+        paintSprite_->setFlippedY(true);
+        addChild(paintSprite_);
+    } else {
+        paintSprite_->setTexture(paintTexture_->getTexture());
+    }
+    return true;
 }
 
 void CCSpriteFloodFill::putOutOfSight(eng::Node* node) {

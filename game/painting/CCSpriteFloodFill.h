@@ -71,12 +71,17 @@ class CCSpriteFloodFill : public eng::Layer {
 
   private:
     bool isInsidePicture(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
-    // Draws the picture sprite (with its children) at scale 1 into `target` and reads the pixels back,
-    // row 0 being the picture's bottom row.
+    // Draws the picture sprite (with its children) at scale 1 into `target`, which holds its lower-left
+    // part, and reads the pixels back with the picture's bottom row first.
     std::vector<uint8_t> renderPicture(eng::RenderTexture& target, eng::Sprite& picture) const;
+    // The target pictures are drawn into for analysis: made on first use after createTexture, which sizes it.
+    eng::RenderTexture& analysisTarget();
     eng::Ptr<eng::Sprite> makePictureSprite(const std::string& pictureName, const std::string& overlayName);
-    void classifyForOutline();
-    void classifyForPainting(const std::vector<uint8_t>& pixels);
+    // Sorts every cell into boundary or paintable by its pixel, sets both grids, and turns the pixel into
+    // the cell's colour. False when the pixels do not cover the picture.
+    bool classify(std::vector<uint8_t>& pixels, eng::Color4B boundary, eng::Color4B paintable);
+    // Makes `pixels` the paint: a new paint texture shown by the paint sprite (made on first use).
+    bool showPaint(std::vector<uint8_t>&& pixels);
     void stampBrushAt(eng::Vec2 origin);
     void updatePencilSound();
     bool isSoundGateOpen();
@@ -84,8 +89,6 @@ class CCSpriteFloodFill : public eng::Layer {
     static void putOutOfSight(eng::Node* node);
 
     int width_ = 0, height_ = 0;
-    // The height of the measured sprite before clipping to the grid.
-    int measuredHeight_ = 0;
     std::string pictureName_, overlayName_;
     painting::CellGrid fillMap_;
     painting::CellGrid initialMap_;

@@ -94,6 +94,17 @@ void CCTexture2DMutable::markRowChanged(unsigned row) {
     changedRowsEnd_ = std::max(changedRowsEnd_, row + 1);
 }
 
+bool CCTexture2DMutable::replaceData(std::vector<uint8_t>&& data) {
+    size_t needed = static_cast<size_t>(pixelsWide_) * pixelsHigh_ * static_cast<size_t>(bytesPerPixel_);
+    if (data_.empty() || data.size() < needed)
+        return false;
+    data_ = std::move(data);
+    dirty_ = true;
+    changedRowsBegin_ = 0;
+    changedRowsEnd_ = pixelsHigh_;
+    return true;
+}
+
 void CCTexture2DMutable::apply() {
     if (data_.empty() || !texture_)
         return;

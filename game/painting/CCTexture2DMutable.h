@@ -34,6 +34,10 @@ class CCTexture2DMutable : public eng::Ref {
     // Writes the colour at the point and marks the texture dirty; false (and nothing marked) outside or
     // without pixels.
     bool setPixelAt(eng::Vec2 point, eng::Color4B colour);
+    // Replaces all the pixels by `data` (at least as large as the pixels), taken without copying, as if every
+    // pixel had been written: dirty until apply. False, with `data` left to the caller, without pixels or
+    // when `data` is too small.
+    bool replaceData(std::vector<uint8_t>&& data);
     // Shows what has been written: uploads the rows changed since the last upload and clears dirty.
     void apply();
 

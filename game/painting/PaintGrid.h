@@ -6,6 +6,7 @@
 // that large: the painter clips a larger one to the grid.
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -31,7 +32,10 @@ inline bool sameRgb(eng::Color4B a, eng::Color4B b) {
 // One 32-bit colour per cell, all (0, 0, 0, 0) when made.
 class CellGrid {
   public:
-    CellGrid() : cells_(static_cast<size_t>(kGridColumns) * kGridRows, eng::Color4B{0, 0, 0, 0}) {}
+    CellGrid() : cells_(static_cast<size_t>(kGridColumns) * kGridRows, eng::Color4B{0, 0, 0, 0}) {
+        // Written out now, so that the memory is really there before the first picture is analysed.
+        std::fill(cells_.begin(), cells_.end(), eng::Color4B{0, 0, 0, 0});
+    }
 
     static size_t indexOf(int x, int y) {
         return static_cast<size_t>(x) * kGridRows + static_cast<size_t>(y);
@@ -41,6 +45,8 @@ class CellGrid {
     // x and y must lie in the grid.
     eng::Color4B at(int x, int y) const { return cells_[indexOf(x, y)]; }
     void set(int x, int y, eng::Color4B colour) { cells_[indexOf(x, y)] = colour; }
+    // The cells of column x, rows 0 … 769 (for passes over many cells).
+    eng::Color4B* column(int x) { return &cells_[indexOf(x, 0)]; }
 
   private:
     std::vector<eng::Color4B> cells_;
