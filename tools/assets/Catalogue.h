@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,7 @@ struct Entry {
     std::vector<std::string> animations; // Skeleton: animations the scenes play
     std::vector<std::string> slots;      // Skeleton: slots the scenes show or hide
     std::string texture;                 // Particle: picture of one particle
+    double maxSeconds = 0; // Sound, Voice: how long the scene lets it play before stopping it (0: no limit)
 };
 
 struct NameFormat {
@@ -138,6 +140,15 @@ class Builder {
         for (int v = first; v <= last; ++v)
             values.push_back(v);
         pictureFormat(format, recipe, values);
+    }
+    // The scene plays this sound as a timed step that stops it after `seconds`: it must end by then.
+    void fits(const std::string& name, double seconds) {
+        for (auto& e : entries)
+            if (e.name == name) {
+                e.maxSeconds = seconds;
+                return;
+            }
+        throw std::logic_error("no catalogue entry " + name);
     }
     // A format whose names already are entries (made by other recipes).
     void alias(const std::string& format, std::vector<std::string> names) {
@@ -543,6 +554,28 @@ inline void addCharactersAndEffects(Builder& c) {
     c.picture("Prtcl_Flame.png", "particle_flame");
 }
 
+// Sounds that a scene plays as a timed step lasting a fixed time, after which the sound is stopped.
+inline void addTimedSounds(Builder& c) {
+    c.fits("character run.mp3", 2.08);
+    c.fits("Are you ready for the fun.mp3", 3.96);
+    c.fits("Great!! catch some more letters.mp3", 3.23);
+    c.fits("alphabet fall.mp3", 0.5);
+    c.fits("alphabet collect in bag.mp3", 0.26);
+    c.fits("water pour.mp3", 1.2);
+    c.fits("syrup pour.mp3", 1.5);
+    c.fits("Sugar pour.mp3", 0.6);
+    c.fits("object find.mp3", 0.94);
+    c.fits("Great, Now we can move ahead.mp3", 5.24);
+    c.fits("spot rectangle shape and light blue.mp3", 4.5);
+    c.fits("spot the object hexagon shape and blue.mp3", 3.99);
+    c.fits("find the object ovoid shape and green.mp3", 4.74);
+    c.fits("find the object triangle shape and purple.mp3", 4.46);
+    c.fits("spot oval shape and orange color.mp3", 4.7);
+    c.fits("spot pentagon shape and dark blue.mp3", 3.99);
+    c.fits("find round shape and having red colour.mp3", 4.64);
+    c.fits("find the object square shape and pink.mp3", 4.2);
+}
+
 inline Builder build() {
     Builder c;
     addTitleAndShell(c);
@@ -557,6 +590,7 @@ inline Builder build() {
     addHiddenThings(c);
     addKitchen(c);
     addCharactersAndEffects(c);
+    addTimedSounds(c);
     return c;
 }
 

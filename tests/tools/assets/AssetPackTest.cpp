@@ -251,6 +251,10 @@ TEST_F(AssetPack, SoundsDecode) {
         EXPECT_TRUE(info.valid) << e.name << " is not an MP3 stream";
         EXPECT_GT(info.seconds, 0.04) << e.name;
         EXPECT_LT(info.seconds, 30.0) << e.name;
+        if (e.maxSeconds > 0) {
+            EXPECT_LE(info.seconds, e.maxSeconds)
+                << e.name << " is cut off by the scene after " << e.maxSeconds << " s";
+        }
         if (!audio_)
             continue; // no audio device even with the dummy driver: the frame check stands
         if (e.kind == Kind::Music) {

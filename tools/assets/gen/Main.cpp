@@ -102,7 +102,7 @@ std::string readFile(const std::string& path) {
 std::string recipeKey(const Entry& e, const VoiceLength& voiceLength) {
     std::ostringstream k;
     k << "gen" << kGeneratorVersion << '|' << static_cast<int>(e.kind) << '|' << e.name << '|' << e.recipe
-      << '|' << e.a << '|' << e.b << '|' << e.text << '|' << e.texture << '|';
+      << '|' << e.a << '|' << e.b << '|' << e.text << '|' << e.texture << '|' << e.maxSeconds << '|';
     switch (e.kind) {
     case Kind::Picture: {
         auto it = pictureBook().find(e.recipe);

@@ -4,6 +4,8 @@
 #include "tools/assets/gen/Process.h"
 #include "tools/assets/gen/Recipes.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -12,8 +14,8 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kVoiceVersion = 1;
-constexpr int kEffectVersion = 2;
+constexpr int kVoiceVersion = 2;
+constexpr int kEffectVersion = 3;
 constexpr int kMusicVersion = 1;
 
 using Args = std::vector<std::string>;
@@ -109,13 +111,47 @@ std::string encode(const std::string& wav, const Entry& e, const Job& job) {
     return moveInto(mp3, dest) ? std::string() : "cannot move MP3 into the pack";
 }
 
+// Seconds of sound in a PCM WAV file (0 if it cannot be read).
+double wavSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](std::size_t at) {
+        if (at + 4 > d.size())
+            return 0u;
+        unsigned v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(d[at + i]);
+        return v;
+    };
+    double bytesPerSecond = 0;
+    for (std::size_t at = 12; at + 8 <= d.size(); at += 8 + u32(at + 4)) {
+        std::string id(d.data() + at, 4);
+        if (id == "fmt ")
+            bytesPerSecond = u32(at + 16);
+        if (id == "data" && bytesPerSecond > 0) {
+            // A writer that streams may leave the size open; then the rest of the file is sound.
+            unsigned size = u32(at + 4);
+            double bytes = size == 0 || size == 0xffffffffu ? d.size() - at - 8.0 : size;
+            return bytes / bytesPerSecond;
+        }
+    }
+    return 0;
+}
+
 std::string makeVoice(const Entry& e, const Job& job) {
-    // A warm, slow, high voice for small children.
+    // A warm, slow, high voice for small children. A line that the scene stops after a fixed time is
+    // spoken a little faster until it fits, with room for the padding and the encoder's last frames.
     std::string raw = job.workDir + "/raw.wav", warm = job.workDir + "/warm.wav";
-    std::string err = runProgram(
-        {"espeak-ng", "-v", "en-us+f3", "-s", "128", "-p", "68", "-g", "4", "-w", raw, e.text}, job.workDir);
-    if (!err.empty())
-        return err;
+    for (int speed : {128, 140, 152, 165, 180}) {
+        std::string err = runProgram({"espeak-ng", "-v", "en-us+f3", "-s", std::to_string(speed), "-p", "68",
+                                      "-g", "4", "-w", raw, e.text},
+                                     job.workDir);
+        if (!err.empty())
+            return err;
+        if (e.maxSeconds <= 0 || wavSeconds(raw) + 0.25 + 0.12 <= e.maxSeconds)
+            break;
+    }
+    std::string err;
     err = runProgram({"sox", raw, "-r", "44100", warm, "pad", "0.05", "0.2", "bass", "+3", "treble", "-3",
                       "reverb", "12", "gain", "-n", "-3"},
                      job.workDir);
@@ -136,6 +172,11 @@ std::string makeEffect(const Entry& e, const Job& job) {
     Args args = {"sox", "-r", "44100", "-c", channels, "-n", "-c", "1", wav};
     for (auto& a : split(chain))
         args.push_back(a);
+    if (e.maxSeconds > 0) { // ends, softly, before the scene stops it
+        std::string length = std::to_string(e.maxSeconds - 0.1);
+        for (const std::string& a : Args{"trim", "0", length, "fade", "q", "0", length, "0.05"})
+            args.push_back(a);
+    }
     args.push_back("gain");
     args.push_back("-n");
     args.push_back(peakLevel(e.recipe));
