@@ -135,6 +135,9 @@ TEST_F(Phase2Test, YesWhileTheNextChocolateIsDueStillLeadsToTheBoard) {
     Phase2* game = showChocolate(1);
     for (int piece : {1, 2, 3, 5, 6})
         placePiece(game, piece);
+    // The popup opens 0.05 s before the next chocolate is due: after Yes that is sooner than the
+    // popup's own 0.1 s to the board.
+    advanceTo(lastStart("first object complete particle.mp3") + 0.75);
     tapOn(game->levelButton());
     driver.advance(0.3);
     ASSERT_EQ(countChildren<ExitPopUp>(game), 1);
