@@ -11,6 +11,9 @@
 
 namespace eng {
 
+// Normal: the picture over what is below by its alpha. Premultiplied: the same look for pictures whose
+// colours are premultiplied by alpha (render-texture content; mark the texture so). Additive: adds the
+// picture's light to what is below (sparkles, fire).
 enum class BlendMode { Normal, Premultiplied, Additive };
 
 class Sprite : public Node {
