@@ -229,6 +229,14 @@ TEST_F(AssetPack, EveryEntryIsInThePack) {
     }
 }
 
+TEST_F(AssetPack, StaysWithinItsSizeBudget) {
+    std::uintmax_t bytes = 0;
+    for (const auto& f : fs::recursive_directory_iterator(kPack))
+        if (f.is_regular_file())
+            bytes += f.file_size();
+    EXPECT_LE(bytes, 60u * 1024 * 1024) << "the default pack must stay within 60 MB";
+}
+
 TEST_F(AssetPack, PicturesDecode) {
     for (const auto& e : entries()) {
         if (e.kind != Kind::Picture)
