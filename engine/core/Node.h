@@ -125,8 +125,9 @@ class Node : public Ref {
         return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
     }
     Vec2 convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.getLocation()); }
-    // The node's rectangle (0, 0, content size) in its parent's space.
-    Rect getBoundingBox() const;
+    // The node's rectangle (0, 0, content size) in its parent's space; nodes whose pictures lie
+    // elsewhere (skeletons) give the box around what they show.
+    virtual Rect getBoundingBox() const;
 
     // ---- actions ----------------------------------------------------------------------------------
     Action* runAction(const Ptr<Action>& action);

@@ -239,7 +239,7 @@ struct SkeletonNode::State {
     std::vector<SkeletonColor> slotColors; // the setup colours, with the alpha the game set
     std::vector<AffineTransform> world;    // bone to skeleton space
     bool poseDirty = true;
-    Vec2 origin; // skeleton space point at the node's (0, 0): the bottom-left of the setup bounds
+    Vec2 origin; // skeleton space point at the node's (0, 0)
     std::vector<Ptr<Texture>> pages;
 };
 
@@ -418,9 +418,11 @@ void SkeletonNode::fitContentToSetupPose() {
     }
     if (!any || !(x1 - x0 > 0) || !(y1 - y0 > 0))
         return;
-    state_->origin = {x0, y0};
-    setContentSize({x1 - x0, y1 - y0});
-    setAnchorPoint({-x0 / (x1 - x0), -y0 / (y1 - y0)});
+    restBox_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect SkeletonNode::getBoundingBox() const {
+    return transformRect(restBox_, getNodeToParentTransform());
 }
 
 // ---- drawing --------------------------------------------------------------------------------------

@@ -24,9 +24,9 @@
 // Slots: the game's alpha replaces the setup alpha; an animation that keys the slot's colour overrides
 // it while it does so.
 //
-// Placement: the node's position is the skeleton's origin. Its content size is the box around the
-// setup pose's pictures and its anchor point sits on the origin, so getBoundingBox() is the area the
-// character covers at rest (for taps).
+// Placement: the node's position is the skeleton's origin, and so is the origin of its own space:
+// children (a shadow, a label) are placed from the skeleton's origin. Its content size stays 0;
+// getBoundingBox() is the area the character covers at rest (for taps).
 #include "engine/core/Node.h"
 #include "engine/render/Texture.h"
 
@@ -86,12 +86,14 @@ class SkeletonNode : public Node {
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, Color3B color) override;
     void onEnter() override;
+    Rect getBoundingBox() const override;
 
   private:
     // The pose is a cache of the tracks' state, so const readers may bring it up to date.
     void pose() const;
     void ensurePosed() const;
     void fitContentToSetupPose();
+    Rect restBox_;
     Texture* pageTexture(int page);
 
     std::shared_ptr<const SkeletonData> data_;
