@@ -223,9 +223,9 @@ TEST_F(ExitPopUpTest, TheBoardAfterYesGoesOnWithTheGame) {
         LevelScreen* board = runningLayer<LevelScreen>();
         ASSERT_NE(board, nullptr);
         const double builtAt = driver.time();
-        const int catTile = c.afterTheKitchen ? 0 : 4;
-        if (catTile > 0)
-            EXPECT_EQ(board->catToken()->getPosition(), board->tileNumber(catTile)->getPosition());
+        if (!c.afterTheKitchen) {
+            EXPECT_EQ(board->catToken()->getPosition(), board->tileNumber(4)->getPosition());
+        }
         driver.advance(1.1);
         if (c.afterTheKitchen) {
             EXPECT_EQ(driver.sounds().timesPlayed("Its Lunas turn.mp3"), 0);
