@@ -183,7 +183,7 @@ PieceSpec pieceSpec(int choc, int k) {
     case 12:
         return {Piece::Leaf, green, 70, 46};
     case 13:
-        return {Piece::HeartBody, chocolate, 380, 370};
+        return {Piece::HeartBody, chocolate, 560, 440}; // its top carries the cherry and the leaf
     case 14:
         return {Piece::Sprinkle, yellow, 60, 60};
     case 15:
@@ -232,9 +232,12 @@ void piecePath(cairo_t* cr, const PieceSpec& s, double w, double h) {
     double cx = w / 2, cy = h / 2;
     switch (s.shape) {
     case Piece::HeartBody:
-    case Piece::Heart:
-        pathHeart(cr, cx, cy + h * 0.08, std::min(w, h) * 0.58);
+    case Piece::Heart: {
+        // The heart path is 1.1 s wide and 0.925 s high, a little more above its centre than below.
+        double size = std::min(w / 1.1, h / 0.925) * 0.95;
+        pathHeart(cr, cx, cy + 0.0125 * size, size);
         break;
+    }
     case Piece::BarBody: {
         cairo_new_path(cr);
         cairo_save(cr);
@@ -923,9 +926,9 @@ void addGamePictures(PictureBook& b) {
     b["door"] = {1, door};
     b["choc_bg"] = {1, chocBackground};
     b["tray_panel"] = {1, trayPanel};
-    b["choc_piece"] = {2, chocPiece};
-    b["choc_shadow"] = {2, chocShadow};
-    b["choc_panel"] = {2, chocPanel};
+    b["choc_piece"] = {3, chocPiece};
+    b["choc_shadow"] = {3, chocShadow};
+    b["choc_panel"] = {3, chocPanel};
     b["letters_bg"] = {1, lettersBackground};
     b["letters_tree"] = {2, lettersTree};
     b["grass"] = {1, grass};

@@ -168,6 +168,24 @@ void chocolates(Scene& s) {
     s.add({"Setting_Level.png", 55, 960 + kInset});
 }
 
+void firstChocolateDone(Scene& s) {
+    // Every piece of the first chocolate on its place, lowest first.
+    s.add("Phs2_BG.png", 384, 512);
+    const double places[][3] = {{3, 385, 506}, {5, 363, 582}, {6, 405, 446}, {2, 415, 731}, {1, 446, 738}};
+    for (const auto& p : places)
+        s.add("Phs2_Move_Item1_" + std::to_string(static_cast<int>(p[0])) + ".png", p[1], p[2]);
+    s.add("Phs2_Panel.png", 384, 155 - kInset);
+}
+
+void thirdChocolateDone(Scene& s) {
+    s.add("Phs2_BG.png", 384, 512);
+    const double places[][3] = {{8, 426, 524}, {7, 361, 526}, {4, 295, 617}, {3, 311, 599},
+                                {2, 331, 585}, {5, 587, 400}, {1, 284, 637}, {6, 243, 615}};
+    for (const auto& p : places)
+        s.add("Phs2_Move_Item3_" + std::to_string(static_cast<int>(p[0])) + ".png", p[1], p[2]);
+    s.add("Phs2_Panel.png", 384, 155 - kInset);
+}
+
 void letters(Scene& s) {
     const double places[15][2] = {{176.34, 951.93}, {290.15, 967.26}, {417.94, 965.07}, {72.51, 662.97},
                                   {693.49, 865.46}, {59.53, 846.56},  {172.35, 819.49}, {317.11, 835.91},
@@ -366,6 +384,8 @@ std::string makeScenePreviews(const std::string& packDir, const std::string& pre
         {"board", board},
         {"board-die", boardDie},
         {"chocolates", chocolates},
+        {"chocolate-done", firstChocolateDone},
+        {"chocolate3-done", thirdChocolateDone},
         {"letters", letters},
         {"counting", counting},
         {"lollipops", lollipops},
