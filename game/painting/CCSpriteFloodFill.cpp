@@ -140,7 +140,7 @@ void CCSpriteFloodFill::Change_Picture(const std::string& pictureName, const std
             eng::log::error(kLogTag, "cannot read back the picture ", pictureName);
     }
 
-    putOutOfSight(analysisTarget_.get());
+    putOutOfSight(&target);
     putOutOfSight(pictureSprite_.get());
     putOutOfSight(overlaySprite_.get());
 }

@@ -5,6 +5,8 @@
 // that the brush never paints. The paint lies in a mutable texture shown by a sprite at the layer's
 // origin, row 0 at the bottom, so cell (x, y) is the layer's point (x, y). Each move of the finger stamps
 // the brush footprint every 4 units along its way and uploads the paint once for the whole event.
+// While the finger strokes over the picture, the pencil sound starts at most once per 0.39 s of the
+// Director's time; a stroke sampled outside the picture (once the gate is open) and a lifted finger stop it.
 //
 // Use: create(), createTexture(...) then Change_Picture(...), setBrushEnabled(true), change_color(...);
 // the painter reacts to touches by itself through its own listener, which does not swallow them.

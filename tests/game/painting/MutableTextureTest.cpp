@@ -149,4 +149,20 @@ TEST_F(MutableTextureTest, ApplyShowsExactlyWhatWasWrittenAndClearsDirty) {
     EXPECT_EQ(std::memcmp(texture->getTexture()->pixels(), texture->data(), bytes), 0);
 }
 
+TEST_F(MutableTextureTest, ReplacingAllPixelsTakesTheBufferOnlyWhenItCoversThem) {
+    auto texture = makeTexture(3, 2);
+    std::vector<uint8_t> tooSmall(3 * 2 * 4 - 1, 5);
+    EXPECT_FALSE(texture->replaceData(std::move(tooSmall)));
+    EXPECT_EQ(tooSmall.size(), 3u * 2 * 4 - 1) << "kept by the caller";
+    EXPECT_FALSE(texture->isDirty());
+
+    std::vector<uint8_t> whole(3 * 2 * 4, 5);
+    const uint8_t* original = whole.data();
+    ASSERT_TRUE(texture->replaceData(std::move(whole)));
+    EXPECT_EQ(texture->data(), original);
+    EXPECT_TRUE(texture->isDirty());
+    texture->apply();
+    EXPECT_EQ(std::memcmp(texture->getTexture()->pixels(), original, 3 * 2 * 4), 0);
+}
+
 } // namespace
