@@ -7,6 +7,7 @@
 #include "game/platform/HostBridge.h"
 #include "game/screens/PlaceholderScene.h"
 
+#include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 
@@ -37,9 +38,11 @@ class BusyScene : public GameLayer {
         addChild(mover);
         mover->runAction(eng::moveBy(4.0, {400, 0}));
         runAction(CCSoundAction::create("long voice.mp3", 10.0f, 0));
+        jingle = eng::Engine::get().audio().playEffect("jingle.mp3", true);
         return true;
     }
     int ticks = 0;
+    int jingle = 0;
     int touches = 0;
     eng::Ptr<eng::Sprite> mover;
 
@@ -156,6 +159,7 @@ TEST_F(ExitPopUpTest, NothingOfThePausedSceneRunsAndNoBringsItBackWhereItStopped
     for (const eng::Ptr<eng::Node>& child : scene->getChildren())
         EXPECT_EQ(dynamic_cast<ExitPopUp*>(child.get()), nullptr);
     EXPECT_FALSE(driver.sounds().isEffectsPaused());
+    EXPECT_TRUE(driver.sounds().isEffectActive(scene->jingle));
     EXPECT_EQ(scene->ticks, 2);
 
     // It goes on from where it stopped (without the pause it would be 350 further on).
@@ -177,6 +181,7 @@ TEST_F(ExitPopUpTest, NothingOfThePausedSceneRunsAndNoBringsItBackWhereItStopped
 
 TEST_F(ExitPopUpTest, DoubleYesLeavesForTheBoardOnce) {
     BusyScene* scene = showBusyScene();
+    const int jingle = scene->jingle;
     driver.advance(1.0);
     ExitPopUp* popup = ExitPopUp::openOn(scene);
     driver.advance(0.5);
@@ -193,6 +198,8 @@ TEST_F(ExitPopUpTest, DoubleYesLeavesForTheBoardOnce) {
     EXPECT_THAT(host.timesOf("showInterstitialAd"), ElementsAre(DoubleNear(tappedAt + 0.5, 3 * kFrame)));
     EXPECT_EQ(host.boardsBuilt(), 1);
     EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+    // The mini-game's paused sounds are gone with it: no later "No" can bring them back.
+    EXPECT_FALSE(driver.sounds().isEffectActive(jingle));
 }
 
 TEST_F(ExitPopUpTest, TheBoardAfterYesGoesOnWithTheGame) {
