@@ -39,6 +39,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
+#include <cstdint>
 #include <string>
 
 namespace game {

@@ -125,6 +125,8 @@ TEST_F(Phase2Autoplay, ThreeChocolatesByDragsAloneAndBackToTheBoard) {
     ASSERT_EQ(step.result, WalkResult::OpenStation);
     driver.runScene(scenes::miniGame(enterStationMiniGame()));
     driver.step();
+    driver.advance(4.0);
+    EXPECT_TRUE(driver.captureFrame(screenshotPath("phase2_task_popup.png")));
 
     playChocolate(1);
     ASSERT_TRUE(waitFor([&] { return runningChocolate() && runningChocolate()->chocolate() == 2; }, 3));

@@ -116,6 +116,35 @@ class MiniGameFrameTest : public ::testing::Test, public testing::MiniGameTest {
     }
 };
 
+TEST_F(MiniGameFrameTest, LaterShowingsOpenWithoutThePopupAndWithTheLevelButtonReady) {
+    struct Showing {
+        MiniGame game;
+        int* counter;
+        int value; // as the earlier showings leave it
+        float levelButtonX;
+    };
+    const Showing showings[] = {
+        {MiniGame::Phase2, &Phs1_Which_Item, 1, 55},   {MiniGame::Phase3, &Phs3_View_Counter, 1, 55},
+        {MiniGame::Phase5, &Phs2_View_Counter, 1, 55}, {MiniGame::Phase7, &Phs7_View_Counter, 2, 300},
+        {MiniGame::Phase8, &Phs8_View_Counter, 2, 55},
+    };
+    for (const Showing& showing : showings) {
+        *showing.counter = showing.value;
+        MiniGameFrame* game = show<MiniGameFrame>(scenes::miniGame(showing.game));
+        ASSERT_NE(game, nullptr);
+        SCOPED_TRACE(game->stationIndex());
+        EXPECT_EQ(game->taskPopup(), nullptr);
+        EXPECT_FALSE(Is_Char_Popup);
+        EXPECT_TRUE(game->levelButton()->isVisible());
+        EXPECT_EQ(game->levelButton()->getPosition(), eng::Vec2(showing.levelButtonX, 960 + 132));
+
+        advanceTo(driver.time() + 2.1);
+        tapOn(game->levelButton());
+        driver.advance(0.3);
+        EXPECT_EQ(countChildren<ExitPopUp>(game), 1);
+    }
+}
+
 TEST_F(MiniGameFrameTest, ATouchWhileThePopupShowsChangesNothingInTheGame) {
     Phase2* game = showFirstChocolate();
     ASSERT_TRUE(deliveryEnabled());
