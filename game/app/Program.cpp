@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "game/BuildSettings.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/Autoplay.h"
 #include "game/app/GameState.h"
 #include "game/app/ProgramOptions.h"
 #include "game/app/RandomPlayer.h"
@@ -175,6 +176,9 @@ int runHeadless(const ProgramOptions& o) {
     std::unique_ptr<RandomPlayer> monkey;
     if (o.hasMonkey)
         monkey = std::make_unique<RandomPlayer>(driver, o.monkeySeed);
+    std::unique_ptr<Autoplay> autoplay;
+    if (o.autoplay)
+        autoplay = std::make_unique<Autoplay>(driver.director());
 
     double seconds = o.seconds > 0 ? o.seconds : player ? (player->lastFrame() + 60) / 60.0 : 60.0;
     int frames = eng::HeadlessDriver::framesFor(seconds);
@@ -196,6 +200,8 @@ int runHeadless(const ProgramOptions& o) {
         }
         if (monkey)
             monkey->act();
+        if (autoplay)
+            autoplay->act();
         driver.step();
         if (o.timing) {
             driver.readFrame();
