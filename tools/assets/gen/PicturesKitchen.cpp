@@ -889,14 +889,22 @@ P faceCategory(const Entry& e) {
     candyFill(cr, cols[kind], 5);
     pathCircle(cr, 75, 75, 56);
     candyFill(cr, white, 2);
-    const double centreY[] = {0, 120, 497, 397, 307};
-    const double span[] = {0, 470, 200, 110, 260};
+    // A little candy face with only this button's part on it, the part drawn large.
+    const double centreY[] = {0, 200, 470, 390, 330};
+    const double k[] = {0, 0.24, 0.42, 0.62, 0.36};
     cairo_save(cr);
+    pathCircle(cr, 75, 75, 54);
+    cairo_clip(cr);
     cairo_translate(cr, 75, 75);
-    double k = 92 / span[kind];
-    cairo_scale(cr, k, k);
+    cairo_scale(cr, k[kind], k[kind]);
     cairo_translate(cr, -240, -centreY[kind]);
-    drawFacePart(cr, kind, 1);
+    candyBodyPath(cr);
+    setColor(cr, hex(0xfde7ef));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0x3a1f3a));
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    drawFacePart(cr, kind, kind == 1 ? 2 : 1);
     cairo_restore(cr);
     return c;
 }
@@ -954,7 +962,7 @@ void addKitchenPictures(PictureBook& b) {
     b["side_panel"] = {1, sidePanel};
     b["paint_pot"] = {1, paintPot};
     b["arrow"] = {1, arrow};
-    b["face_category"] = {1, faceCategory};
+    b["face_category"] = {2, faceCategory};
     b["face_thumb"] = {1, faceThumb};
     b["face_part"] = {1, facePart};
     b["brush"] = {1, brush};
