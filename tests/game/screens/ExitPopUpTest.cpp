@@ -10,10 +10,13 @@
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
+#include "engine/skeleton/SkeletonNode.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,13 +28,32 @@ using ::testing::ElementsAre;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A scene that is busy in every way a mini-game can be: a timer, a moving sprite, a voice that
-// lasts, and a touch listener.
+// A skeleton with one animation, "Wave", of 2 s.
+std::string writeWavingSkeleton() {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lollyvale-popup-test";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Waver.json") << R"({ "skeleton": { "width": 10, "height": 10 },
+  "bones": [ { "name": "root" } ], "slots": [ { "name": "Hand", "bone": "root", "attachment": "hand" } ],
+  "attachments": { "Hand": { "hand": { "width": 10, "height": 10 } } },
+  "animations": { "Wave": { "bones": { "root": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 2.0, "angle": 90 } ] } } } } })";
+    std::ofstream(folder / "Waver.atlas")
+        << "Waver.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+        << "hand\n  rotate: false\n  xy: 0, 0\n  size: 10, 10\n  orig: 10, 10\n"
+        << "  offset: 0, 0\n  index: -1\n";
+    return (folder / "Waver").string();
+}
+
+// A scene that is busy in every way a mini-game can be: a timer, a moving sprite, a skeleton
+// animation, a voice that lasts, a looping sound, and a touch listener.
 class BusyScene : public GameLayer {
   public:
     bool init() override {
         if (!initGameLayer(""))
             return false;
+        const std::string skeleton = writeWavingSkeleton();
+        waver = eng::SkeletonNode::create(skeleton + ".json", skeleton + ".atlas");
+        addChild(waver);
+        waver->setAnimation(0, "Wave", false);
         schedule([this](float) { ++ticks; }, "tick", 0.5f);
         mover = eng::Sprite::create("mover.png");
         mover->setPosition(0, 500);
@@ -43,6 +65,7 @@ class BusyScene : public GameLayer {
     }
     int ticks = 0;
     int jingle = 0;
+    eng::Ptr<eng::SkeletonNode> waver;
     int touches = 0;
     eng::Ptr<eng::Sprite> mover;
 
@@ -147,6 +170,7 @@ TEST_F(ExitPopUpTest, NothingOfThePausedSceneRunsAndNoBringsItBackWhereItStopped
     driver.step();
     EXPECT_EQ(scene->ticks, 2);
     EXPECT_EQ(scene->mover->getPosition(), stoppedAt);
+    EXPECT_EQ(scene->waver->getCurrentAnimationName(0), "Wave"); // 1 s of its 2 s played
     EXPECT_EQ(scene->touches, 0);
     EXPECT_EQ(runningLayer<BusyScene>(), scene);
     EXPECT_EQ(soundEvents(eng::SoundEvent::Kind::StopEffect), 0); // the voice is held, not cut
@@ -155,7 +179,6 @@ TEST_F(ExitPopUpTest, NothingOfThePausedSceneRunsAndNoBringsItBackWhereItStopped
     tapOn(popup->noButton()); // the listener is off until the call-back
     EXPECT_EQ(driver.sounds().timesPlayed("Other button.mp3"), 1);
     driver.advance(0.45);
-    EXPECT_TRUE(scene->getChildByTag(ExitPopUp::kZOrder) == nullptr);
     for (const eng::Ptr<eng::Node>& child : scene->getChildren())
         EXPECT_EQ(dynamic_cast<ExitPopUp*>(child.get()), nullptr);
     EXPECT_FALSE(driver.sounds().isEffectsPaused());
@@ -166,11 +189,15 @@ TEST_F(ExitPopUpTest, NothingOfThePausedSceneRunsAndNoBringsItBackWhereItStopped
     const double resumedAt = driver.time();
     const eng::Vec2 resumedFrom = scene->mover->getPosition();
     EXPECT_NEAR(resumedFrom.x, stoppedAt.x, 10);
-    driver.advance(1.0);
+    driver.advance(0.7);
+    EXPECT_EQ(scene->waver->getCurrentAnimationName(0), "Wave"); // about 1.75 s of its 2 s played
+    driver.advance(0.3);
     EXPECT_EQ(scene->ticks, 4);
     EXPECT_NEAR(scene->mover->getPositionX(), resumedFrom.x + 100, 100.0 / 60 * 2);
     driver.tap({700, 900});
     EXPECT_EQ(scene->touches, 1);
+    driver.advance(0.2);
+    EXPECT_EQ(scene->waver->getCurrentAnimationName(0), "");
     // The voice goes on to the end of its 10 s: 1 s before the popup and the rest after it.
     while (driver.time() < resumedAt + 8.5)
         driver.step();
