@@ -63,8 +63,6 @@ class PictureFolder {
         std::vector<uint8_t> brush = solid(kBrushSide, kBrushSide, {255, 255, 255, 255});
         eng::savePng(folder_ + "/" + kCandy, candy.data(), kCandyWidth, kCandyHeight);
         eng::savePng(folder_ + "/" + kBrush, brush.data(), kBrushSide, kBrushSide);
-        std::fprintf(stderr, "the pack at %s has no %s or %s yet: painting on stand-ins of %dx%d and %dx%d\n",
-                     LV_ASSET_DIR, kCandy, kBrush, kCandyWidth, kCandyHeight, kBrushSide, kBrushSide);
     }
     ~PictureFolder() {
         if (temporary_.empty())
@@ -215,4 +213,15 @@ BENCHMARK(BM_UploadWhole)->Unit(benchmark::kMicrosecond)->Repetitions(9)->Report
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::Assets pack(LV_ASSET_DIR);
+    if (!pack.exists(kCandy) || !pack.exists(kBrush))
+        std::fprintf(stderr, "the pack at %s has no %s or %s yet: painting on stand-ins of %dx%d and %dx%d\n",
+                     LV_ASSET_DIR, kCandy, kBrush, kCandyWidth, kCandyHeight, kBrushSide, kBrushSide);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
