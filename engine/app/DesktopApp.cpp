@@ -208,6 +208,8 @@ int DesktopApp::run() {
         owed = std::min(owed + static_cast<double>(now - last) / ticksPerSecond, kMaxCatchUpSeconds);
         last = now;
         while (owed >= kFrameSeconds) {
+            if (options_.beforeEachFrame)
+                options_.beforeEachFrame();
             director.tick();
             owed -= kFrameSeconds;
         }
@@ -245,10 +247,10 @@ int DesktopApp::touchIdFor(long long finger, bool create) {
 }
 
 void DesktopApp::handle(const SDL_Event& event) {
-    Director& director = Engine::get().director();
     switch (event.type) {
     case SDL_QUIT:
-        running_ = false;
+        if (!options_.kiosk)
+            running_ = false;
         break;
     case SDL_WINDOWEVENT:
         handleWindowEvent(event);
@@ -261,8 +263,23 @@ void DesktopApp::handle(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (options_.kiosk && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q &&
+            (event.key.keysym.mod & KMOD_CTRL) && (event.key.keysym.mod & KMOD_SHIFT)) {
+            running_ = false;
+            break;
+        }
         handleKey(event, event.type == SDL_KEYDOWN);
         break;
+    default:
+        if (!options_.ignoreInput)
+            handlePointer(event);
+        break;
+    }
+}
+
+void DesktopApp::handlePointer(const SDL_Event& event) {
+    Director& director = Engine::get().director();
+    switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
             !mouseDown_) {
@@ -323,7 +340,8 @@ void DesktopApp::handleWindowEvent(const SDL_Event& event) {
             enterForeground();
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        running_ = false;
+        if (!options_.kiosk)
+            running_ = false;
         break;
     default:
         break;
@@ -335,10 +353,12 @@ void DesktopApp::handleKey(const SDL_Event& event, bool down) {
     if (key == KeyCode::Unknown || event.key.repeat)
         return;
     if (key == KeyCode::F11) {
-        if (down)
+        if (down && !options_.kiosk)
             toggleFullscreen();
         return;
     }
+    if (options_.ignoreInput)
+        return;
     Director& director = Engine::get().director();
     if (down)
         director.keyPressed(key);
@@ -354,16 +374,19 @@ void DesktopApp::toggleFullscreen() {
 }
 
 void DesktopApp::enterBackground() {
-    if (background_)
+    if (background_ || options_.ignoreInput)
         return;
     background_ = true;
+    Engine::get().director().deliver(
+        {InputEvent::Kind::Background, 0, 0, {}, KeyCode::Unknown}); // the journal
     app_.applicationDidEnterBackground();
 }
 
 void DesktopApp::enterForeground() {
-    if (!background_)
+    if (!background_ || options_.ignoreInput)
         return;
     background_ = false;
+    Engine::get().director().deliver({InputEvent::Kind::Foreground, 0, 0, {}, KeyCode::Unknown});
     app_.applicationWillEnterForeground();
 }
 

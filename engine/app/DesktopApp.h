@@ -16,6 +16,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +32,9 @@ struct DesktopOptions {
     bool fullscreen = false;
     int windowWidth = 0, windowHeight = 0; // 0: fit the display
     int maxFrames = 0;                     // stop after so many drawn frames; 0: until the window closes
+    bool kiosk = false;       // closing the window and Alt+F4 do nothing; Ctrl+Shift+Q quits (for adults)
+    bool ignoreInput = false; // a replay plays: the user's touches, keys and focus changes are not passed on
+    std::function<void()> beforeEachFrame; // called before every tick of the Director (replay, autoplay)
 };
 
 // True for an http or https address without spaces or control characters.
@@ -53,6 +57,7 @@ class DesktopApp {
     void updateLayout();
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
+    void handlePointer(const SDL_Event& event);
     void handleKey(const SDL_Event& event, bool down);
     void toggleFullscreen();
     void enterBackground();

@@ -313,11 +313,30 @@ int runWindow(const ProgramOptions& o) {
     desktop.fullscreen = o.fullscreen;
     desktop.windowWidth = o.windowWidth;
     desktop.windowHeight = o.windowHeight;
+    desktop.kiosk = o.kiosk;
     if (o.demo) {
         eng::DemoApplication demo;
         return eng::DesktopApp(demo, desktop).run();
     }
     AppDelegate app([] { return scenes::splash(); });
+    eng::Director& director = engine.director();
+    std::unique_ptr<eng::JournalPlayer> player;
+    if (replay) {
+        player = std::make_unique<eng::JournalPlayer>(*replay);
+        desktop.ignoreInput = true; // the journal's hands, not the user's
+    }
+    Autoplay autoplay(director);
+    desktop.beforeEachFrame = [&] {
+        if (player) {
+            player->deliverDue(
+                director.getFrameCount(), [&](const eng::InputEvent& e) { director.deliver(e); },
+                [&](bool background) {
+                    background ? app.applicationDidEnterBackground() : app.applicationWillEnterForeground();
+                });
+        }
+        if (o.autoplay)
+            autoplay.act();
+    };
     return eng::DesktopApp(app, desktop).run();
 }
 } // namespace
