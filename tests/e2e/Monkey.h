@@ -9,8 +9,8 @@ namespace monkey {
 
 struct Options {
     uint64_t seed = 1;
-    double seconds = 60;     // virtual time to play
-    std::string journalPath; // when set, the run's input is written there as a journal
+    double seconds = 60;          // virtual time to play
+    std::string journalPath;      // when set, the run's input is written there as a journal
     double maxSilentSeconds = 60; // longest stretch with event delivery switched off
 };
 
