@@ -1,0 +1,113 @@
+// Damaged and missing things: the game goes on with placeholders, silence or defaults, says so once in
+// its log, and loses nothing it had written.
+#include "engine/core/Log.h"
+#include "game/app/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MissingThingsTest : ::testing::Test {
+    fs::path folder = fs::temp_directory_path() / ("missing-test-" + std::to_string(::getpid()));
+    std::vector<std::string> lines;
+    eng::log::Sink previous;
+
+    MissingThingsTest() {
+        fs::create_directories(folder);
+        previous =
+            eng::log::setSink([this](eng::LogLevel level, const std::string& tag, const std::string& m) {
+                if (level >= eng::LogLevel::Info)
+                    lines.push_back(tag + ": " + m);
+            });
+    }
+    ~MissingThingsTest() override {
+        eng::log::setSink(previous);
+        fs::remove_all(folder);
+    }
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "lollyvale");
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        return game::runProgram(static_cast<int>(argv.size()), argv.data());
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const auto& line : lines)
+            n += line.find(text) != std::string::npos;
+        return n;
+    }
+    bool reached(const std::string& scene) const { return count("scene " + scene) > 0; }
+};
+
+} // namespace
+
+TEST_F(MissingThingsTest, NoAssetFolderStillPlaysFromLaunchToTheStations) {
+    ASSERT_EQ(run({"--headless", "--autoplay", "--seconds", "240", "--seed", "3", "--assets",
+                   (folder / "no-such-pack").string(), "--data-dir", (folder / "data").string()}),
+              0);
+    EXPECT_EQ(count("does not exist"), 1);
+    EXPECT_TRUE(reached("LevelScreen"));
+    EXPECT_TRUE(reached("Phase2"));
+}
+
+TEST_F(MissingThingsTest, SingleMissingFilesOfEveryKindAreNamedOnceAndTheGameGoesOn) {
+    const fs::path pack = LV_ASSET_DIR;
+    if (!fs::is_directory(pack / "images"))
+        GTEST_SKIP() << "no asset pack at " << pack;
+    // A copy of the pack made of links, less one picture, one voice, one skeleton and one particle file.
+    const std::vector<std::string> missing = {"LS_Bg.png", "Its zuzus turn, Tap on the dice.mp3", "Cat.atlas",
+                                              "eventPartical1.plist"};
+    fs::path holey = folder / "pack";
+    for (const auto& entry : fs::recursive_directory_iterator(pack)) {
+        fs::path target = holey / fs::relative(entry.path(), pack);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (std::find(missing.begin(), missing.end(), entry.path().filename().string()) == missing.end())
+            fs::create_symlink(entry.path(), target);
+    }
+    ASSERT_EQ(run({"--headless", "--autoplay", "--seconds", "240", "--seed", "5", "--assets", holey.string(),
+                   "--data-dir", (folder / "data").string()}),
+              0);
+    EXPECT_TRUE(reached("Phase2"));
+    EXPECT_GE(count("LS_Bg.png"), 1);
+    EXPECT_LE(count("LS_Bg.png"), 1) << "a missing picture is named once";
+    EXPECT_GE(count("Cat.atlas"), 1);
+}
+
+TEST_F(MissingThingsTest, UnwritableDataFolderGoesOnAndSaysSo) {
+    std::ofstream(folder / "a-file") << "not a folder";
+    ASSERT_EQ(run({"--headless", "--autoplay", "--seconds", "60", "--data-dir",
+                   (folder / "a-file" / "data").string()}),
+              0);
+    EXPECT_TRUE(reached("MainScreen"));
+    EXPECT_EQ(count("settings are kept for this run only"), 1);
+}
+
+TEST_F(MissingThingsTest, DamagedSettingsFileGivesDefaultsAndIsKeptAside) {
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "data" / "settings.json") << "{\"SpineResetData\": 10";
+    ASSERT_EQ(run({"--headless", "--seconds", "5", "--data-dir", (folder / "data").string()}), 0);
+    EXPECT_TRUE(fs::exists(folder / "data" / "settings.json.damaged"));
+    EXPECT_TRUE(fs::exists(folder / "data" / "settings.json"));
+    EXPECT_EQ(count("could not be read"), 1);
+}
+
+TEST_F(MissingThingsTest, NoDisplayExitsWithAMessage) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        ::unsetenv(name);
+    testing::internal::CaptureStderr();
+    int code = run({"--data-dir", (folder / "data").string()});
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
