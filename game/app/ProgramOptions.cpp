@@ -23,7 +23,7 @@ bool readNumber(const std::string& text, double low, double high, double& out) {
 
 bool readSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
-    double w, h;
+    double w = 0, h = 0;
     if (x == std::string::npos || !readNumber(text.substr(0, x), 100, 16384, w) ||
         !readNumber(text.substr(x + 1), 100, 16384, h))
         return false;
