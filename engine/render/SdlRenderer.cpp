@@ -1,6 +1,8 @@
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -92,8 +94,24 @@ void SdlRenderer::updateProjection() {
 
 // ---- frames ----------------------------------------------------------------------------------------
 
+// Once a scene and its transition are gone, the pictures only it used are let go, so memory holds
+// what the scenes on screen show.
+void SdlRenderer::releasePicturesOfGoneScenes(const Director& director) {
+    const Scene* running = director.getRunningScene();
+    if (running != lastScene_) {
+        lastScene_ = running;
+        purgePending_ = true;
+    }
+    if (purgePending_ && !director.isInTransition() && !director.isSceneSwitchPending()) {
+        purgePending_ = false;
+        if (Engine* engine = Engine::current())
+            engine->extension<Graphics>().textures().removeUnused();
+    }
+}
+
 void SdlRenderer::drawFrame(const Director& director) {
     drawCalls_ = 0;
+    releasePicturesOfGoneScenes(director);
     if (!(director.getWinSize() == design_))
         setDesignSize(director.getWinSize());
     while (!targets_.empty())

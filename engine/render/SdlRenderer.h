@@ -119,6 +119,9 @@ class SdlRenderer final : public Renderer {
     bool reportedGeometryError_ = false;
     BatchObserver batchObserver_;
     std::unordered_set<Texture*> textures_;
+    void releasePicturesOfGoneScenes(const Director& director);
+    const Scene* lastScene_ = nullptr;
+    bool purgePending_ = false;
 };
 
 // SDL's blend mode for a blend mode of the engine.

@@ -58,6 +58,8 @@ bool Texture::uploadRows(const uint8_t* pixels, int firstRow, int rowCount) {
         return false;
     if (rowCount == 0)
         return true;
+    restorePixels();
+    fromFile_ = false; // the content is the caller's now, not the file's
     size_t rowBytes = byteCount(width_, 1);
     size_t offset = rowBytes * static_cast<size_t>(firstRow);
     if (pixels + offset != pixels_.data() + offset)
@@ -103,6 +105,7 @@ Ptr<Texture> Texture::createFromFile(const std::string& path) {
                         rowBytes);
         SDL_UnlockSurface(rgba);
         texture->path_ = path;
+        texture->fromFile_ = true;
     }
     SDL_FreeSurface(rgba);
     return texture;
@@ -132,8 +135,26 @@ SDL_Texture* Texture::deviceTexture() {
     return deviceTexture(engine->extension<Graphics>().renderer());
 }
 
+const uint8_t* Texture::pixels() const {
+    restorePixels();
+    return pixels_.data();
+}
+
+void Texture::restorePixels() const {
+    if (!pixelsReleased_)
+        return;
+    pixelsReleased_ = false;
+    Ptr<Texture> again = createFromFile(path_);
+    if (again && again->width_ == width_ && again->height_ == height_)
+        pixels_ = std::move(again->pixels_);
+    else
+        pixels_.assign(byteCount(width_, height_),
+                       0); // the file changed under us: show nothing rather than crash
+}
+
 SDL_Texture* Texture::deviceTexture(SdlRenderer& renderer) {
     if (owner_ != &renderer) {
+        restorePixels();
         if (owner_)
             owner_->forgetTexture(this);
         if (device_)
@@ -175,10 +196,16 @@ bool Texture::refreshDevice() {
     }
     deviceDirty_ = false;
     dirtyRowCount_ = 0;
+    if (result == 0 && fromFile_ && !renderTarget_) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        pixelsReleased_ = true;
+    }
     return result == 0;
 }
 
 void Texture::releaseDevice() {
+    restorePixels();
     device_ = nullptr;
     owner_ = nullptr;
     markDirty(0, height_);

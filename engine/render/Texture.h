@@ -49,7 +49,9 @@ class Texture : public Ref {
     // The device texture on a given renderer (a texture lives on one renderer at a time).
     SDL_Texture* deviceTexture(SdlRenderer& renderer);
     // The CPU copy of the pixels (kept so that frames can be drawn by any renderer).
-    const uint8_t* pixels() const { return pixels_.data(); }
+    // A picture file's copy is let go once the device holds the picture, and read again from the file
+    // when it is needed (a new renderer, a reader of the pixels).
+    const uint8_t* pixels() const;
 
     // Used by the texture cache.
     static Ptr<Texture> createFromFile(const std::string& path);
@@ -68,13 +70,16 @@ class Texture : public Ref {
     void markDirty(int firstRow, int rowCount);
     void releaseDevice(); // the renderer is going away: forget the device texture without destroying it
     bool refreshDevice();
+    void restorePixels() const;
 
     int width_ = 0, height_ = 0;
     std::string path_;
     bool placeholder_ = false;
     bool premultiplied_ = false;
     bool renderTarget_ = false; // the device texture is drawn into (render textures)
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    bool fromFile_ = false; // the pixels can be read again from path_
+    mutable bool pixelsReleased_ = false;
     SDL_Texture* device_ = nullptr;
     SdlRenderer* owner_ = nullptr;
     bool deviceDirty_ = true;

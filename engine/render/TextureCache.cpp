@@ -49,6 +49,19 @@ void TextureCache::remove(const std::string& file) {
     textures_.erase(file);
 }
 
+size_t TextureCache::removeUnused() {
+    size_t removed = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second && it->second->referenceCount() == 1) {
+            it = textures_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
 void TextureCache::clear() {
     textures_.clear();
 }

@@ -22,6 +22,8 @@ class TextureCache {
     // Drops one picture, or all; textures in use live on with their sprites.
     void remove(const std::string& file);
     void clear();
+    // Lets go of every picture nothing but the cache holds (after a scene has gone).
+    size_t removeUnused();
     size_t size() const { return textures_.size(); }
 
   private:

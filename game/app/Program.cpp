@@ -124,8 +124,11 @@ bool loadReplay(const ProgramOptions& o, std::unique_ptr<eng::Journal>& out) {
 // Frame times of a run that draws every frame, for the start-up and smoothness figures.
 class FrameTimer {
   public:
-    void frameDone(std::chrono::steady_clock::duration took) {
+    void frameDone(std::chrono::steady_clock::duration took, const eng::Director& director) {
         double ms = std::chrono::duration<double, std::milli>(took).count();
+        if (ms > 33.0 && slow_.size() < 20)
+            slow_.push_back(std::to_string(frames_.size() + 1) + " (" + eng::sceneName(director.getRunningScene()) +
+                            ") " + std::to_string(ms) + " ms");
         if (frames_.empty()) {
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
@@ -146,10 +149,13 @@ class FrameTimer {
                     static_cast<size_t>(
                         std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 33.0; })),
                     usage.ru_maxrss / 1024.0);
+        for (const std::string& frame : slow_)
+            std::printf("slow-frame %s\n", frame.c_str());
     }
 
   private:
     std::vector<double> frames_;
+    std::vector<std::string> slow_;
     long long firstFrameRealtimeNs_ = 0;
 };
 
@@ -205,7 +211,7 @@ int runHeadless(const ProgramOptions& o) {
         driver.step();
         if (o.timing) {
             driver.readFrame();
-            timer.frameDone(std::chrono::steady_clock::now() - frameStart);
+            timer.frameDone(std::chrono::steady_clock::now() - frameStart, driver.director());
         }
         if (shotEvery && (f + 1) % shotEvery == 0) {
             char name[64];
