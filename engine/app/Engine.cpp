@@ -15,7 +15,7 @@ Engine* g_current = nullptr; // the one engine of the process, see Engine::curre
 Engine::Engine(EngineConfig config)
     : dataDir_(config.dataDir), random_(config.seedFromOs ? Random::seedFromOs() : config.seed),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
-      settings_(config.dataDir), assets_(config.assetDir) {
+      settings_(config.dataDir, SettingsStore::Writes::Background), assets_(config.assetDir) {
     if (g_current) {
         std::fprintf(stderr, "engine: a second Engine was created while one lives\n");
         std::abort();

@@ -3,12 +3,16 @@
 #include "engine/core/Log.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace eng {
@@ -50,6 +54,10 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+std::string storeText(const nlohmann::json& values) {
+    return values.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
@@ -59,11 +67,76 @@ void syncFolder(const std::string& folder) {
 }
 } // namespace
 
-SettingsStore::SettingsStore(std::string folder) : folder_(std::move(folder)) {
+// Writes the newest content it was given, one whole file at a time, on a thread of its own.
+struct SettingsStore::Writer {
+    explicit Writer(SettingsStore& store) : thread([this, &store] { run(store); }) {}
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    void post(std::string text) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending = std::move(text);
+        }
+        wake.notify_all();
+    }
+    void waitUntilIdle() {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [this] { return !pending && !writing; });
+    }
+    void run(SettingsStore& store) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return pending || stopping; });
+            if (!pending)
+                return; // stopping, and everything is written
+            std::string text = std::move(*pending);
+            pending.reset();
+            writing = true;
+            lock.unlock();
+            store.writeFile(text);
+            lock.lock();
+            writing = false;
+            idle.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::optional<std::string> pending;
+    bool writing = false;
+    bool stopping = false;
+    std::thread thread; // last: starts when everything above exists
+};
+
+SettingsStore::SettingsStore(std::string folder, Writes writes) : folder_(std::move(folder)) {
     if (folder_.empty())
         return;
     path_ = folder_ + "/settings.json";
     load();
+    if (writes == Writes::Background)
+        writer_ = std::make_unique<Writer>(*this);
+}
+
+SettingsStore::~SettingsStore() {
+    writer_.reset();
+}
+
+SettingsStore::SettingsStore(SettingsStore&& other) noexcept
+    : folder_(std::move(other.folder_)), path_(std::move(other.path_)), values_(std::move(other.values_)),
+      reportedWriteFailure_(other.reportedWriteFailure_), lastWritten_(std::move(other.lastWritten_)) {
+    // A writer thread works on its own store; the moved-to store writes at once.
+    other.writer_.reset();
+}
+
+void SettingsStore::waitForWrites() {
+    if (writer_)
+        writer_->waitUntilIdle();
 }
 
 std::string SettingsStore::defaultFolder(const std::string& appName) {
@@ -86,6 +159,7 @@ void SettingsStore::load() {
         return;
     }
     values_ = std::move(parsed);
+    lastWritten_ = storeText(values_);
 }
 
 void SettingsStore::keepDamagedFile() {
@@ -134,6 +208,10 @@ std::string SettingsStore::getString(const std::string& key) const {
 }
 
 bool SettingsStore::writeTemporary() {
+    return writeTemporaryText(storeText(values_));
+}
+
+bool SettingsStore::writeTemporaryText(const std::string& text) {
     if (path_.empty())
         return true;
     if (!makeFolders(folder_)) {
@@ -152,8 +230,7 @@ bool SettingsStore::writeTemporary() {
         reportedWriteFailure_ = true;
         return false;
     }
-    bool ok = writeAll(fd, values_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)) &&
-              ::fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         log::warn(kTag, "writing ", tmp, " failed: ", std::strerror(errno));
@@ -174,8 +251,25 @@ bool SettingsStore::commitTemporary() {
     return true;
 }
 
+bool SettingsStore::writeFile(const std::string& text) {
+    return writeTemporaryText(text) && commitTemporary();
+}
+
 bool SettingsStore::flush() {
-    return writeTemporary() && commitTemporary();
+    if (path_.empty())
+        return true;
+    std::string text = storeText(values_);
+    if (text == lastWritten_)
+        return true;
+    if (writer_) {
+        lastWritten_ = text;
+        writer_->post(std::move(text));
+        return true;
+    }
+    if (!writeFile(text))
+        return false;
+    lastWritten_ = std::move(text);
+    return true;
 }
 
 } // namespace eng

@@ -6,16 +6,28 @@
 // the old or the new file. A file that cannot be parsed gives the defaults; it is kept aside under
 // another name and one log line says so. A folder that cannot be written keeps the values in memory
 // and logs once.
+//
+// A flush whose content is what was last written costs nothing. In the background mode (the game's)
+// flush() hands the content to a writer thread and returns at once, so no frame waits for the disk;
+// the writer always writes the newest content, each file whole, and the store finishes the last write
+// before it goes.
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 
 namespace eng {
 
 class SettingsStore {
   public:
+    enum class Writes { Immediate, Background };
+
     // Where the values are kept: `folder`/settings.json. An empty folder keeps them in memory only.
-    explicit SettingsStore(std::string folder);
+    explicit SettingsStore(std::string folder, Writes writes = Writes::Immediate);
+    ~SettingsStore();
+    SettingsStore(SettingsStore&&) noexcept;
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     bool getBool(const std::string& key) const;
     int getInt(const std::string& key) const;
@@ -28,8 +40,11 @@ class SettingsStore {
     void setFloat(const std::string& key, float value) { values_[key] = value; }
     void setString(const std::string& key, const std::string& value) { values_[key] = value; }
 
-    // Writes the store to disk; false (and one log line) when it could not.
+    // Writes the store to disk; false (and one log line) when it could not. In the background mode the
+    // write happens on the writer thread and flush() answers true.
     bool flush();
+    // Returns once every flush so far is on disk.
+    void waitForWrites();
 
     const std::string& filePath() const { return path_; }
     // The default per-user folder: $XDG_DATA_HOME/lollyvale or ~/.local/share/lollyvale.
@@ -40,13 +55,18 @@ class SettingsStore {
     bool commitTemporary();
 
   private:
+    struct Writer;
     void load();
     void keepDamagedFile();
+    bool writeTemporaryText(const std::string& text);
+    bool writeFile(const std::string& text);
 
     std::string folder_;
     std::string path_;
     nlohmann::json values_ = nlohmann::json::object();
     bool reportedWriteFailure_ = false;
+    std::string lastWritten_;
+    std::unique_ptr<Writer> writer_;
 };
 
 } // namespace eng

@@ -44,8 +44,8 @@ TEST(SettingsCrashTest, KilledWritersNeverLeaveABrokenOrMixedFile) {
         ::waitpid(child, &status, 0);
 
         std::vector<std::string> complaints;
-        auto previous =
-            log::setSink([&](LogLevel, const std::string&, const std::string& m) { complaints.push_back(m); });
+        auto previous = log::setSink(
+            [&](LogLevel, const std::string&, const std::string& m) { complaints.push_back(m); });
         SettingsStore store(folder.string());
         log::setSink(previous);
         EXPECT_TRUE(complaints.empty()) << "attempt " << attempt << ": " << complaints.front();
@@ -53,8 +53,9 @@ TEST(SettingsCrashTest, KilledWritersNeverLeaveABrokenOrMixedFile) {
         EXPECT_GE(round, lastRound) << "a flush was lost";
         for (int k = 1; k < kKeys; ++k)
             ASSERT_EQ(store.getInt("key" + std::to_string(k)), round) << "attempt " << attempt;
-        if (round > 0)
+        if (round > 0) {
             EXPECT_EQ(store.getString("name"), "round " + std::to_string(round));
+        }
         lastRound = round;
     }
     EXPECT_GT(lastRound, 0);

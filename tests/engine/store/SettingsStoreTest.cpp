@@ -116,3 +116,34 @@ TEST_F(StoreTest, FolderThatIsAFileFailsCleanly) {
     EXPECT_TRUE(store.getBool("k"));
     EXPECT_EQ(lines.size(), 1u);
 }
+
+TEST_F(StoreTest, BackgroundWritesLandWholeAndTheNewestWins) {
+    {
+        SettingsStore store(folder.string(), SettingsStore::Writes::Background);
+        for (int i = 1; i <= 200; ++i) {
+            store.setInt("SpineIndex", i);
+            store.setString("1000", "atlas " + std::to_string(i));
+            EXPECT_TRUE(store.flush());
+        }
+        store.waitForWrites();
+        EXPECT_EQ(SettingsStore(folder.string()).getInt("SpineIndex"), 200);
+        store.setInt("SpineIndex", 201);
+        store.flush(); // not waited for: the store finishes it as it goes
+    }
+    SettingsStore again(folder.string());
+    EXPECT_EQ(again.getInt("SpineIndex"), 201);
+    EXPECT_EQ(again.getString("1000"), "atlas 200");
+}
+
+TEST_F(StoreTest, AFlushOfUnchangedValuesWritesNothing) {
+    SettingsStore store(folder.string());
+    store.setInt("a", 1);
+    ASSERT_TRUE(store.flush());
+    fs::remove(folder / "settings.json");
+    store.setInt("a", 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(fs::exists(folder / "settings.json")) << "the same values are not written again";
+    store.setInt("a", 2);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(SettingsStore(folder.string()).getInt("a"), 2);
+}

@@ -25,7 +25,10 @@ class AppDelegateTest : public ::testing::Test {
     }
     eng::SettingsStore& store() { return driver.engine().settings(); }
     // What a new process would read from the settings file: proves every write was flushed.
-    eng::SettingsStore storeOnDisk() { return eng::SettingsStore(driver.dataDir()); }
+    eng::SettingsStore storeOnDisk() {
+        driver.engine().settings().waitForWrites(); // the game writes its settings in the background
+        return eng::SettingsStore(driver.dataDir());
+    }
 
     eng::HeadlessDriver driver;
     RecordingHostBridge host;
