@@ -39,7 +39,10 @@ void Assets::indexFolder(const std::string& folder, int depth) {
         if (name == "." || name == "..")
             continue;
         std::string path = folder + "/" + name;
-        if (isFolder(path)) {
+        // The kind from the folder listing spares a stat per file; links and odd file systems are asked.
+        bool folderEntry = entry->d_type == DT_DIR ||
+                           ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) && isFolder(path));
+        if (folderEntry) {
             if (depth < 4)
                 indexFolder(path, depth + 1);
         } else if (depth > 0 || index_.count(name) == 0) {

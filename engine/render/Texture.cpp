@@ -91,19 +91,33 @@ Ptr<Texture> Texture::createFromFile(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded)
         return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba)
-        return nullptr;
+    // Most pictures decode as RGBA already; only others are converted (a picture is large: every
+    // copy of it costs).
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba)
+            return nullptr;
+    }
     Ptr<Texture> texture;
     if (rgba->w > 0 && rgba->h > 0 && SDL_LockSurface(rgba) == 0) {
-        texture = createFromPixels(nullptr, rgba->w, rgba->h);
+        texture = make<Texture>();
+        texture->width_ = rgba->w;
+        texture->height_ = rgba->h;
         size_t rowBytes = byteCount(rgba->w, 1);
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(texture->pixels_.data() + rowBytes * static_cast<size_t>(y),
-                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y,
-                        rowBytes);
+        const auto* first = static_cast<const uint8_t*>(rgba->pixels);
+        if (static_cast<size_t>(rgba->pitch) == rowBytes) {
+            texture->pixels_.assign(first, first + rowBytes * static_cast<size_t>(rgba->h));
+        } else {
+            texture->pixels_.reserve(rowBytes * static_cast<size_t>(rgba->h));
+            for (int y = 0; y < rgba->h; ++y) {
+                const uint8_t* row = first + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y);
+                texture->pixels_.insert(texture->pixels_.end(), row, row + rowBytes);
+            }
+        }
         SDL_UnlockSurface(rgba);
+        texture->markDirty(0, texture->height_);
         texture->path_ = path;
         texture->fromFile_ = true;
     }

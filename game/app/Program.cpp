@@ -127,8 +127,8 @@ class FrameTimer {
     void frameDone(std::chrono::steady_clock::duration took, const eng::Director& director) {
         double ms = std::chrono::duration<double, std::milli>(took).count();
         if (ms > 33.0 && slow_.size() < 20)
-            slow_.push_back(std::to_string(frames_.size() + 1) + " (" + eng::sceneName(director.getRunningScene()) +
-                            ") " + std::to_string(ms) + " ms");
+            slow_.push_back(std::to_string(frames_.size() + 1) + " (" +
+                            eng::sceneName(director.getRunningScene()) + ") " + std::to_string(ms) + " ms");
         if (frames_.empty()) {
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
@@ -159,7 +159,15 @@ class FrameTimer {
     long long firstFrameRealtimeNs_ = 0;
 };
 
+long long realtimeNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 int runHeadless(const ProgramOptions& o) {
+    if (o.timing)
+        std::printf("phase-start-ns %lld\n", realtimeNs());
     std::unique_ptr<eng::Journal> replay;
     if (!loadReplay(o, replay))
         return 2;
@@ -174,8 +182,12 @@ int runHeadless(const ProgramOptions& o) {
         return 2;
     eng::log::info(kTag, "headless run, seed ", seed, ", assets ", headless.assetDir);
 
+    if (o.timing)
+        std::printf("phase-engine-ns %lld\n", realtimeNs());
     AppDelegate app([] { return scenes::splash(); });
     driver.launch(app);
+    if (o.timing)
+        std::printf("phase-launched-ns %lld\n", realtimeNs());
     std::unique_ptr<eng::JournalPlayer> player;
     if (replay)
         player = std::make_unique<eng::JournalPlayer>(*replay);
