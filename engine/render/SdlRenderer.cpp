@@ -149,26 +149,28 @@ void SdlRenderer::drawTransition(const TransitionState& transition, Scene* incom
         drawRing(maxRadius * (1 - cover), {0, 0, 0, 255});
     } else {
         auto alpha = static_cast<uint8_t>(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255));
-        addRect(Rect(0, 0, design_.width, design_.height), AffineTransform::identity(), {0, 0, 0, alpha});
+        fillPlain(Rect(0, 0, design_.width, design_.height), {0, 0, 0, alpha});
     }
 }
 
-// Black outside a circle around the centre of the design area.
+// Black outside a circle around the centre of the design area. Only the corners between the circle and
+// the square around it are triangles; the rest of the screen is filled as plain rectangles, which
+// costs little even for the software renderer.
 void SdlRenderer::drawRing(float radius, Color4B color) {
     constexpr int kSegments = 64;
     if (radius <= 0.5f) {
-        addRect(Rect(0, 0, design_.width, design_.height), AffineTransform::identity(), color);
+        fillPlain(Rect(0, 0, design_.width, design_.height), color);
         return;
     }
     Vec2 centre{design_.width / 2, design_.height / 2};
-    float outer = std::sqrt(design_.width * design_.width + design_.height * design_.height) + radius;
     std::array<Vertex, kSegments * 2> ring;
     std::array<int, kSegments * 6> indices;
     for (int i = 0; i < kSegments; ++i) {
         float angle = static_cast<float>(i) * 2 * 3.14159265358979323846f / kSegments;
         Vec2 dir{std::cos(angle), std::sin(angle)};
+        float toSquare = 1 / std::max(std::fabs(dir.x), std::fabs(dir.y));
         ring[2 * i] = {centre + dir * radius, {}, color};
-        ring[2 * i + 1] = {centre + dir * outer, {}, color};
+        ring[2 * i + 1] = {centre + dir * (radius * toSquare), {}, color};
         int next = (i + 1) % kSegments;
         int* tri = &indices[6 * i];
         tri[0] = 2 * i, tri[1] = 2 * i + 1, tri[2] = 2 * next + 1;
@@ -176,6 +178,25 @@ void SdlRenderer::drawRing(float radius, Color4B color) {
     }
     addTriangles(nullptr, BlendMode::Normal, ring.data(), static_cast<int>(ring.size()), indices.data(),
                  static_cast<int>(indices.size()));
+    // Around the square: above, below, left and right of it.
+    float x0 = centre.x - radius, x1 = centre.x + radius, y0 = centre.y - radius, y1 = centre.y + radius;
+    fillPlain(Rect(0, y1, design_.width, design_.height - y1), color);
+    fillPlain(Rect(0, 0, design_.width, y0), color);
+    fillPlain(Rect(0, y0, x0, y1 - y0), color);
+    fillPlain(Rect(x1, y0, design_.width - x1, y1 - y0), color);
+}
+
+// A plain rectangle in design points, drawn at once after what came before it.
+void SdlRenderer::fillPlain(const Rect& box, Color4B color) {
+    if (box.size.width <= 0 || box.size.height <= 0)
+        return;
+    flush();
+    SDL_FPoint a = project({box.minX(), box.maxY()});
+    SDL_FPoint b = project({box.maxX(), box.minY()});
+    SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &rect);
 }
 
 // ---- the draw list ---------------------------------------------------------------------------------

@@ -119,6 +119,7 @@ class SdlRenderer final : public Renderer {
     bool reportedGeometryError_ = false;
     BatchObserver batchObserver_;
     std::unordered_set<Texture*> textures_;
+    void fillPlain(const Rect& box, Color4B color);
     void releasePicturesOfGoneScenes(const Director& director);
     const Scene* lastScene_ = nullptr;
     bool purgePending_ = false;

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -88,41 +89,50 @@ void Texture::markDirty(int firstRow, int rowCount) {
 }
 
 Ptr<Texture> Texture::createFromFile(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded)
+    std::shared_ptr<DecodedPicture> picture = decodePicture(path);
+    if (picture->rgba.empty())
         return nullptr;
-    // Most pictures decode as RGBA already; only others are converted (a picture is large: every
-    // copy of it costs).
-    SDL_Surface* rgba = loaded;
-    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
-        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!rgba)
-            return nullptr;
-    }
-    Ptr<Texture> texture;
-    if (rgba->w > 0 && rgba->h > 0 && SDL_LockSurface(rgba) == 0) {
-        texture = make<Texture>();
-        texture->width_ = rgba->w;
-        texture->height_ = rgba->h;
-        size_t rowBytes = byteCount(rgba->w, 1);
-        const auto* first = static_cast<const uint8_t*>(rgba->pixels);
-        if (static_cast<size_t>(rgba->pitch) == rowBytes) {
-            texture->pixels_.assign(first, first + rowBytes * static_cast<size_t>(rgba->h));
-        } else {
-            texture->pixels_.reserve(rowBytes * static_cast<size_t>(rgba->h));
-            for (int y = 0; y < rgba->h; ++y) {
-                const uint8_t* row = first + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y);
-                texture->pixels_.insert(texture->pixels_.end(), row, row + rowBytes);
-            }
-        }
-        SDL_UnlockSurface(rgba);
-        texture->markDirty(0, texture->height_);
-        texture->path_ = path;
-        texture->fromFile_ = true;
-    }
-    SDL_FreeSurface(rgba);
+    auto texture = make<Texture>();
+    texture->width_ = picture->width;
+    texture->height_ = picture->height;
+    texture->pixels_ = std::move(picture->rgba);
+    texture->markDirty(0, texture->height_);
+    texture->path_ = path;
+    texture->fromFile_ = true;
     return texture;
+}
+
+Ptr<Texture> Texture::createDecoding(const std::string& path, int width, int height, PendingPicture pixels) {
+    auto texture = make<Texture>();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->path_ = path;
+    texture->fromFile_ = true;
+    texture->pending_ = std::move(pixels);
+    texture->markDirty(0, height);
+    return texture;
+}
+
+void Texture::awaitPixels() const {
+    if (!pending_.valid())
+        return;
+    std::shared_ptr<DecodedPicture> picture = pending_.get();
+    pending_ = {};
+    if (picture && !picture->rgba.empty() && picture->width == width_ && picture->height == height_) {
+        pixels_ = std::move(picture->rgba);
+        return;
+    }
+    // Its header promised a picture the rest of the file does not hold: the checkered box, at its size.
+    log::warn("Texture", "unreadable picture ", path_, "; showing a placeholder");
+    placeholder_ = true;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            uint8_t* p =
+                &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+            bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+            p[0] = magenta ? 255 : 40, p[1] = magenta ? 0 : 40, p[2] = magenta ? 255 : 40, p[3] = 255;
+        }
 }
 
 Ptr<Texture> Texture::createPlaceholder() {
@@ -155,6 +165,7 @@ const uint8_t* Texture::pixels() const {
 }
 
 void Texture::restorePixels() const {
+    awaitPixels();
     if (!pixelsReleased_)
         return;
     pixelsReleased_ = false;
@@ -193,6 +204,7 @@ SDL_Texture* Texture::deviceTexture(SdlRenderer& renderer) {
 }
 
 bool Texture::refreshDevice() {
+    awaitPixels();
     int pitch = static_cast<int>(byteCount(width_, 1));
     SDL_Rect rows{0, dirtyFirstRow_, width_, dirtyRowCount_};
     const uint8_t* first = pixels_.data() + static_cast<size_t>(pitch) * static_cast<size_t>(dirtyFirstRow_);
@@ -210,7 +222,7 @@ bool Texture::refreshDevice() {
     }
     deviceDirty_ = false;
     dirtyRowCount_ = 0;
-    if (result == 0 && fromFile_ && !renderTarget_) {
+    if (result == 0 && fromFile_ && !renderTarget_ && !placeholder_) {
         pixels_.clear();
         pixels_.shrink_to_fit();
         pixelsReleased_ = true;

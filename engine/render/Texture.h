@@ -6,6 +6,7 @@
 // they are shown (the painter).
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/PictureDecoder.h"
 
 #include <cstdint>
 #include <string>
@@ -40,7 +41,10 @@ class Texture : public Ref {
     // The picture file it came from ("" for raw pixels).
     const std::string& getPath() const { return path_; }
     // True for the checkered box shown in place of a missing picture.
-    bool isPlaceholder() const { return placeholder_; }
+    bool isPlaceholder() const {
+        awaitPixels();
+        return placeholder_;
+    }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
 
     // Renderer side: the device texture on the engine's renderer, created on first use and brought up
@@ -56,6 +60,9 @@ class Texture : public Ref {
     // Used by the texture cache.
     static Ptr<Texture> createFromFile(const std::string& path);
     static Ptr<Texture> createPlaceholder();
+    // A picture whose size is known and whose pixels are being decoded; they are waited for when first
+    // needed. A picture that then cannot be read shows the checkered box.
+    static Ptr<Texture> createDecoding(const std::string& path, int width, int height, PendingPicture pixels);
     // Side of the checkered placeholder, in pixels.
     static constexpr int kPlaceholderSize = 64;
 
@@ -71,15 +78,17 @@ class Texture : public Ref {
     void releaseDevice(); // the renderer is going away: forget the device texture without destroying it
     bool refreshDevice();
     void restorePixels() const;
+    void awaitPixels() const;
 
     int width_ = 0, height_ = 0;
     std::string path_;
-    bool placeholder_ = false;
+    mutable bool placeholder_ = false;
     bool premultiplied_ = false;
     bool renderTarget_ = false; // the device texture is drawn into (render textures)
     mutable std::vector<uint8_t> pixels_;
     bool fromFile_ = false; // the pixels can be read again from path_
     mutable bool pixelsReleased_ = false;
+    mutable PendingPicture pending_;
     SDL_Texture* device_ = nullptr;
     SdlRenderer* owner_ = nullptr;
     bool deviceDirty_ = true;

@@ -3,7 +3,9 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <sys/stat.h>
+#include <thread>
 
 namespace eng {
 
@@ -66,9 +68,21 @@ void TextureCache::clear() {
     textures_.clear();
 }
 
+PictureDecoder& TextureCache::decoder() {
+    if (!decoder_) {
+        unsigned cores = std::thread::hardware_concurrency();
+        decoder_ = std::make_unique<PictureDecoder>(
+            static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u)));
+    }
+    return *decoder_;
+}
+
 Ptr<Texture> TextureCache::load(const std::string& file) {
     Engine* engine = Engine::current();
     std::string path = isAbsolute(file) || !engine ? file : engine->assets().fullPath(file);
+    int width = 0, height = 0;
+    if (!path.empty() && readPngSize(path, width, height))
+        return Texture::createDecoding(path, width, height, decoder().decode(path));
     Ptr<Texture> texture = path.empty() ? nullptr : Texture::createFromFile(path);
     if (texture)
         return texture;

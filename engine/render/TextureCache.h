@@ -5,8 +5,10 @@
 // it is asked for and read again when the file has changed (time, size or the file itself, as after
 // an atomic save), so a picture the game has just saved shows as it is now. A missing or unreadable
 // picture gives the checkered placeholder and one log line naming the file, once per name.
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/Texture.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,7 +38,9 @@ class TextureCache {
     };
     static FileStamp stampOf(const std::string& path);
     Ptr<Texture> load(const std::string& file);
+    PictureDecoder& decoder();
 
+    std::unique_ptr<PictureDecoder> decoder_; // goes last, after finishing what it was decoding
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     std::unordered_map<std::string, FileStamp> stamps_; // absolute paths only
     std::unordered_set<std::string> reportedMissing_;

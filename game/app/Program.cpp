@@ -24,6 +24,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -265,6 +266,9 @@ int runWindow(const ProgramOptions& o);
 } // namespace
 
 int runProgram(int argc, const char* const* argv) {
+    // The picture decoders' threads would each keep a heap of their own; one shared heap keeps the
+    // memory of a long run small.
+    mallopt(M_ARENA_MAX, 1);
     ProgramOptions options;
     std::string error;
     if (!parseProgramOptions(argc, argv, options, error)) {

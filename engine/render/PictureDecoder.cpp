@@ -1,0 +1,107 @@
+#include "engine/render/PictureDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace eng {
+
+std::shared_ptr<DecodedPicture> decodePicture(const std::string& path) {
+    auto picture = std::make_shared<DecodedPicture>();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return picture;
+    // Most pictures decode as RGBA already; only others are converted (every copy of a large picture costs).
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba)
+            return picture;
+    }
+    if (rgba->w > 0 && rgba->h > 0 && SDL_LockSurface(rgba) == 0) {
+        size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+        const auto* first = static_cast<const uint8_t*>(rgba->pixels);
+        if (static_cast<size_t>(rgba->pitch) == rowBytes) {
+            picture->rgba.assign(first, first + rowBytes * static_cast<size_t>(rgba->h));
+        } else {
+            picture->rgba.reserve(rowBytes * static_cast<size_t>(rgba->h));
+            for (int y = 0; y < rgba->h; ++y) {
+                const uint8_t* row = first + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y);
+                picture->rgba.insert(picture->rgba.end(), row, row + rowBytes);
+            }
+        }
+        picture->width = rgba->w;
+        picture->height = rgba->h;
+        SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+bool readPngSize(const std::string& path, int& width, int& height) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    unsigned char header[24];
+    size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got != sizeof header || std::memcmp(header, signature, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [](const unsigned char* p) {
+        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+               (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    };
+    uint32_t w = be32(header + 16), h = be32(header + 20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+PictureDecoder::PictureDecoder(int threads) {
+    for (int i = 0; i < std::max(1, threads); ++i)
+        threads_.emplace_back([this] { work(); });
+}
+
+PictureDecoder::~PictureDecoder() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_)
+        thread.join();
+}
+
+PendingPicture PictureDecoder::decode(const std::string& path) {
+    std::packaged_task<std::shared_ptr<DecodedPicture>()> task([path] { return decodePicture(path); });
+    PendingPicture result = task.get_future().share();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+    return result;
+}
+
+void PictureDecoder::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty())
+            return; // stopping, and nothing is left to decode
+        auto task = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
+
+} // namespace eng

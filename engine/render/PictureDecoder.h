@@ -1,0 +1,49 @@
+#pragma once
+// PictureDecoder: decodes picture files on a few threads of its own, so that a scene that asks for
+// forty pictures in its first frame does not stall that frame. The size of a PNG is read from its
+// header at once; its pixels arrive later and are waited for only when they are first needed (the
+// first draw, which a transition usually puts a few frames later).
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; // empty when the file could not be read
+};
+using PendingPicture = std::shared_future<std::shared_ptr<DecodedPicture>>;
+
+// Reads a picture file into RGBA rows, top row first; empty rgba when it cannot.
+std::shared_ptr<DecodedPicture> decodePicture(const std::string& path);
+// The size a PNG file's header gives; false for anything else.
+bool readPngSize(const std::string& path, int& width, int& height);
+
+class PictureDecoder {
+  public:
+    explicit PictureDecoder(int threads);
+    // Decodes what it was given, then stops its threads.
+    ~PictureDecoder();
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+    PendingPicture decode(const std::string& path);
+
+  private:
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<std::shared_ptr<DecodedPicture>()>> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace eng
