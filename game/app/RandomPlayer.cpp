@@ -5,9 +5,17 @@
 namespace game {
 
 RandomPlayer::RandomPlayer(eng::HeadlessDriver& driver, uint64_t seed)
-    : driver_(driver), dice_(seed * 0x9E3779B97F4A7C15ull + 7) {}
+    : driver_(driver), dice_(seed * 0x9E3779B97F4A7C15ull + 7), guide_(driver.director()) {}
 
 void RandomPlayer::act() {
+    if (framesLeft_ == 0 && --stretchLeft_ <= 0) {
+        guided_ = dice_.next() % 10 < 7;
+        stretchLeft_ = static_cast<int>(120 + dice_.next() % 600); // 2 to 12 seconds
+    }
+    if (guided_ && framesLeft_ == 0) {
+        guide_.act();
+        return;
+    }
     if (framesLeft_ > 0) {
         continueGesture();
         return;
@@ -15,13 +23,13 @@ void RandomPlayer::act() {
     if (dice_.next() % 20 != 0) // mostly the child waits and watches
         return;
     uint32_t pick = dice_.next() % 100;
-    if (pick < 55)
+    if (pick < 60)
         start(Gesture::Tap, 1 + dice_.next() % 8);
-    else if (pick < 80)
+    else if (pick < 85)
         start(Gesture::Drag, 10 + dice_.next() % 50);
-    else if (pick < 88)
+    else if (pick < 93)
         start(Gesture::LongPress, 60 + dice_.next() % 120);
-    else if (pick < 96)
+    else if (pick < 97)
         driver_.pressBack();
     else
         start(Gesture::Away, 30 + dice_.next() % 240);
