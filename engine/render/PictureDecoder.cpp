@@ -3,14 +3,70 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace eng {
 
+namespace {
+
+std::vector<uint8_t> readWholeFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    uint8_t chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    return bytes;
+}
+
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Every chunk of a PNG must lie within the file, up to its end chunk: the system's decoder does not
+// always stop on a chunk that runs past the end of a cut-off file.
+bool pngChunksFit(const std::vector<uint8_t>& bytes) {
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        uint32_t length = (static_cast<uint32_t>(bytes[at]) << 24) |
+                          (static_cast<uint32_t>(bytes[at + 1]) << 16) |
+                          (static_cast<uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            return false;
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// Pictures are PNG (and JPEG, for a studio's photographs); other decoders never see outside bytes.
+SDL_Surface* loadPngOrJpeg(const std::string& path) {
+    std::vector<uint8_t> bytes = readWholeFile(path);
+    if (bytes.size() < 8 || bytes.size() > static_cast<size_t>(INT32_MAX))
+        return nullptr;
+    bool png = std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+    if (png && !pngChunksFit(bytes))
+        return nullptr;
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!memory)
+        return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (png)
+        surface = IMG_LoadPNG_RW(memory);
+    else if (IMG_isJPG(memory))
+        surface = IMG_LoadJPG_RW(memory);
+    SDL_RWclose(memory);
+    return surface;
+}
+
+} // namespace
+
 std::shared_ptr<DecodedPicture> decodePicture(const std::string& path) {
     auto picture = std::make_shared<DecodedPicture>();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = loadPngOrJpeg(path);
     if (!loaded)
         return picture;
     // Most pictures decode as RGBA already; only others are converted (every copy of a large picture costs).

@@ -1,0 +1,39 @@
+// Pictures from outside bytes: inputs the fuzzer found (a chunk that runs past the end of a cut-off
+// file hung the system's decoder; bytes that looked like another format reached its decoder and
+// leaked) give an unreadable picture at once, and a good picture decodes on the decoder's threads.
+#include "engine/render/PictureDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using namespace eng;
+
+namespace {
+std::string fixture(const char* name) {
+    return std::string(LV_SOURCE_DIR) + "/tests/engine/render/fixtures/" + name;
+}
+} // namespace
+
+TEST(PictureDecoderTest, FoundBadInputsAreUnreadableAndQuick) {
+    for (const char* name : {"cut-off-chunk.png", "svg-looking-bytes.png", "no-such-file.png"}) {
+        auto start = std::chrono::steady_clock::now();
+        auto picture = decodePicture(fixture(name));
+        EXPECT_TRUE(picture->rgba.empty()) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
+    }
+    int w = 0, h = 0;
+    EXPECT_TRUE(readPngSize(fixture("cut-off-chunk.png"), w, h)); // its header alone is fine
+    EXPECT_EQ(w, 24);
+    EXPECT_EQ(h, 16);
+}
+
+TEST(PictureDecoderTest, GoodPicturesDecodeOnTheThreads) {
+    std::string good = std::string(LV_SOURCE_DIR) + "/data/../docs/lollyvale.png";
+    PictureDecoder decoder(2);
+    PendingPicture a = decoder.decode(good), b = decoder.decode(fixture("cut-off-chunk.png"));
+    ASSERT_GT(a.get()->width, 0);
+    EXPECT_EQ(a.get()->rgba.size(), static_cast<size_t>(a.get()->width) * a.get()->height * 4);
+    EXPECT_TRUE(b.get()->rgba.empty());
+}
