@@ -276,55 +276,47 @@ double EaseBackIn::shape(double t) {
     return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
 }
 
-EaseBackOut::EaseBackOut(Ptr<ActionInterval> inner)
+Ease::Ease(Ptr<ActionInterval> inner)
     : ActionInterval(inner ? inner->getDuration() : 0), inner_(std::move(inner)) {}
 
-void EaseBackOut::startWithTarget(Node* target) {
+void Ease::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (inner_)
         inner_->startWithTarget(target);
 }
-void EaseBackOut::update(double fraction) {
+
+void Ease::update(double fraction) {
     if (inner_)
-        inner_->update(fraction == 1.0 ? 1.0 : shape(fraction));
+        inner_->update(fraction == 1.0 ? 1.0 : curve(fraction));
 }
-void EaseBackOut::stop() {
+
+void Ease::stop() {
     if (inner_)
         inner_->stop();
     ActionInterval::stop();
 }
-Ptr<FiniteTimeAction> EaseBackOut::reverse() const {
+
+Ptr<ActionInterval> Ease::innerReversed() const {
     Ptr<FiniteTimeAction> r = inner_ ? inner_->reverse() : nullptr;
-    return make<EaseBackIn>(Ptr<ActionInterval>(dynamic_cast<ActionInterval*>(r.get())));
+    return Ptr<ActionInterval>(dynamic_cast<ActionInterval*>(r.get()));
+}
+
+Ptr<ActionInterval> Ease::innerCopy() const {
+    Ptr<FiniteTimeAction> c = inner_ ? inner_->cloneFinite() : nullptr;
+    return Ptr<ActionInterval>(dynamic_cast<ActionInterval*>(c.get()));
+}
+
+Ptr<FiniteTimeAction> EaseBackOut::reverse() const {
+    return make<EaseBackIn>(innerReversed());
 }
 Ptr<FiniteTimeAction> EaseBackOut::cloneFinite() const {
-    Ptr<FiniteTimeAction> c = inner_ ? inner_->cloneFinite() : nullptr;
-    return make<EaseBackOut>(Ptr<ActionInterval>(dynamic_cast<ActionInterval*>(c.get())));
-}
-
-EaseBackIn::EaseBackIn(Ptr<ActionInterval> inner)
-    : ActionInterval(inner ? inner->getDuration() : 0), inner_(std::move(inner)) {}
-void EaseBackIn::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (inner_)
-        inner_->startWithTarget(target);
-}
-void EaseBackIn::update(double fraction) {
-    if (inner_)
-        inner_->update(fraction == 1.0 ? 1.0 : shape(fraction));
-}
-void EaseBackIn::stop() {
-    if (inner_)
-        inner_->stop();
-    ActionInterval::stop();
+    return make<EaseBackOut>(innerCopy());
 }
 Ptr<FiniteTimeAction> EaseBackIn::reverse() const {
-    Ptr<FiniteTimeAction> r = inner_ ? inner_->reverse() : nullptr;
-    return make<EaseBackOut>(Ptr<ActionInterval>(dynamic_cast<ActionInterval*>(r.get())));
+    return make<EaseBackOut>(innerReversed());
 }
 Ptr<FiniteTimeAction> EaseBackIn::cloneFinite() const {
-    Ptr<FiniteTimeAction> c = inner_ ? inner_->cloneFinite() : nullptr;
-    return make<EaseBackIn>(Ptr<ActionInterval>(dynamic_cast<ActionInterval*>(c.get())));
+    return make<EaseBackIn>(innerCopy());
 }
 
 // ---- movement --------------------------------------------------------------------------------------

@@ -150,32 +150,47 @@ class RepeatForever final : public Action {
     Ptr<ActionInterval> inner_;
 };
 
-class EaseBackOut final : public ActionInterval {
+// An action that runs another one along a curve of its time.
+class Ease : public ActionInterval {
   public:
-    explicit EaseBackOut(Ptr<ActionInterval> inner);
     void startWithTarget(Node* target) override;
     void update(double fraction) override;
     void stop() override;
-    Ptr<FiniteTimeAction> reverse() const override;
-    Ptr<FiniteTimeAction> cloneFinite() const override;
-    static double shape(double t);
+
+  protected:
+    explicit Ease(Ptr<ActionInterval> inner);
+    // Where the inner action is at `t` of the ease's own time.
+    virtual double curve(double t) const = 0;
+    // The inner action's reverse or copy, as an interval.
+    Ptr<ActionInterval> innerReversed() const;
+    Ptr<ActionInterval> innerCopy() const;
 
   private:
     Ptr<ActionInterval> inner_;
 };
 
-class EaseBackIn final : public ActionInterval {
+// Overshoots its end a little and settles back.
+class EaseBackOut final : public Ease {
   public:
-    explicit EaseBackIn(Ptr<ActionInterval> inner);
-    void startWithTarget(Node* target) override;
-    void update(double fraction) override;
-    void stop() override;
+    explicit EaseBackOut(Ptr<ActionInterval> inner) : Ease(std::move(inner)) {}
     Ptr<FiniteTimeAction> reverse() const override;
     Ptr<FiniteTimeAction> cloneFinite() const override;
     static double shape(double t);
 
-  private:
-    Ptr<ActionInterval> inner_;
+  protected:
+    double curve(double t) const override { return shape(t); }
+};
+
+// Backs away a little before it sets off.
+class EaseBackIn final : public Ease {
+  public:
+    explicit EaseBackIn(Ptr<ActionInterval> inner) : Ease(std::move(inner)) {}
+    Ptr<FiniteTimeAction> reverse() const override;
+    Ptr<FiniteTimeAction> cloneFinite() const override;
+    static double shape(double t);
+
+  protected:
+    double curve(double t) const override { return shape(t); }
 };
 
 class DelayTime final : public ActionInterval {
