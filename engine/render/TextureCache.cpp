@@ -80,8 +80,10 @@ PictureDecoder& TextureCache::decoder() {
 Ptr<Texture> TextureCache::load(const std::string& file) {
     Engine* engine = Engine::current();
     std::string path = isAbsolute(file) || !engine ? file : engine->assets().fullPath(file);
+    // Pack pictures never change, so they can be decoded later; a file given by its path (a picture the
+    // game saves) is read now, as it is now.
     int width = 0, height = 0;
-    if (!path.empty() && readPngSize(path, width, height))
+    if (!path.empty() && !isAbsolute(file) && readPngSize(path, width, height))
         return Texture::createDecoding(path, width, height, decoder().decode(path));
     Ptr<Texture> texture = path.empty() ? nullptr : Texture::createFromFile(path);
     if (texture)
