@@ -195,6 +195,7 @@ int DesktopApp::run() {
         return 1;
     }
     SdlRenderer& renderer = engine.extension<Graphics>().renderer();
+    renderer.setWaitForPictures(false); // a picture still decoding joins the frames when it is ready
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = kFrameSeconds; // the first frame ticks once

@@ -111,6 +111,7 @@ void SdlRenderer::releasePicturesOfGoneScenes(const Director& director) {
 
 void SdlRenderer::drawFrame(const Director& director) {
     drawCalls_ = 0;
+    leftOut_ = 0;
     releasePicturesOfGoneScenes(director);
     if (!(director.getWinSize() == design_))
         setDesignSize(director.getWinSize());
@@ -268,6 +269,10 @@ void SdlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* 
                                const int* indices, int indexCount) {
     if (!vertices || vertexCount <= 0)
         return;
+    if (texture && !waitForPictures_ && !texture->isDecoded()) {
+        ++leftOut_;
+        return;
+    }
     SDL_Texture* device = texture ? texture->deviceTexture(*this) : nullptr;
     if (texture && !device)
         return;
@@ -291,6 +296,10 @@ void SdlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* 
 
 void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& textureRect, Size box,
                           const AffineTransform& world, Color4B color, bool flipX, bool flipY) {
+    if (texture && !waitForPictures_ && !texture->isDecoded()) {
+        ++leftOut_;
+        return;
+    }
     SDL_Texture* device = texture ? texture->deviceTexture(*this) : nullptr;
     if (texture && !device)
         return;

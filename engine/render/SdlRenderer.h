@@ -73,6 +73,12 @@ class SdlRenderer final : public Renderer {
     void adoptTexture(Texture* texture) { textures_.insert(texture); }
     void forgetTexture(Texture* texture) { textures_.erase(texture); }
 
+    // On: a picture still being decoded is waited for (every frame complete: tests, screenshots). Off
+    // (the window): it is left out of the frames until its pixels are there, so no frame waits.
+    void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
+    // Pictures left out of the last frame because they were still decoding.
+    int picturesLeftOut() const { return leftOut_; }
+
   private:
     struct DrawItem {
         Node* node;
@@ -120,6 +126,8 @@ class SdlRenderer final : public Renderer {
     BatchObserver batchObserver_;
     std::unordered_set<Texture*> textures_;
     void fillPlain(const Rect& box, Color4B color);
+    bool waitForPictures_ = true;
+    int leftOut_ = 0;
     void releasePicturesOfGoneScenes(const Director& director);
     const Scene* lastScene_ = nullptr;
     bool purgePending_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/PictureDecoder.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ class Texture : public Ref {
     PixelFormat getPixelFormat() const { return PixelFormat::RGBA8888; }
     // The picture file it came from ("" for raw pixels).
     const std::string& getPath() const { return path_; }
+    // False while the picture's pixels are still being decoded.
+    bool isDecoded() const {
+        return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     // True for the checkered box shown in place of a missing picture.
     bool isPlaceholder() const {
         awaitPixels();

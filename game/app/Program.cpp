@@ -8,6 +8,8 @@
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SdlRenderer.h"
 #include "game/BuildSettings.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Autoplay.h"
@@ -125,12 +127,12 @@ bool loadReplay(const ProgramOptions& o, std::unique_ptr<eng::Journal>& out) {
 // Frame times of a run that draws every frame, for the start-up and smoothness figures.
 class FrameTimer {
   public:
-    void frameDone(std::chrono::steady_clock::duration took, const eng::Director& director) {
+    void frameDone(std::chrono::steady_clock::duration took, const eng::Director& director, bool complete) {
         double ms = std::chrono::duration<double, std::milli>(took).count();
         if (ms > 33.0 && slow_.size() < 20)
             slow_.push_back(std::to_string(frames_.size() + 1) + " (" +
                             eng::sceneName(director.getRunningScene()) + ") " + std::to_string(ms) + " ms");
-        if (frames_.empty()) {
+        if (firstFrameRealtimeNs_ == 0 && complete) { // the first frame that shows everything
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
             firstFrameRealtimeNs_ = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
@@ -223,8 +225,11 @@ int runHeadless(const ProgramOptions& o) {
             autoplay->act();
         driver.step();
         if (o.timing) {
+            // Frames as the window draws them: pictures still decoding join when they are ready.
+            eng::Graphics::get().renderer().setWaitForPictures(false);
             driver.readFrame();
-            timer.frameDone(std::chrono::steady_clock::now() - frameStart, driver.director());
+            timer.frameDone(std::chrono::steady_clock::now() - frameStart, driver.director(),
+                            eng::Graphics::get().renderer().picturesLeftOut() == 0);
         }
         if (shotEvery && (f + 1) % shotEvery == 0) {
             char name[64];
