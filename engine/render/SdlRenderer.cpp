@@ -179,12 +179,16 @@ void SdlRenderer::drawRing(float radius, Color4B color) {
     }
     addTriangles(nullptr, BlendMode::Normal, ring.data(), static_cast<int>(ring.size()), indices.data(),
                  static_cast<int>(indices.size()));
-    // Around the square: above, below, left and right of it.
-    float x0 = centre.x - radius, x1 = centre.x + radius, y0 = centre.y - radius, y1 = centre.y + radius;
-    fillPlain(Rect(0, y1, design_.width, design_.height - y1), color);
-    fillPlain(Rect(0, 0, design_.width, y0), color);
-    fillPlain(Rect(0, y0, x0, y1 - y0), color);
-    fillPlain(Rect(x1, y0, design_.width - x1, y1 - y0), color);
+    // Around the square: above, below, left and right of it, reaching a point into it so that no seam of
+    // rounding shows between the rectangles and the triangles.
+    float x0 = centre.x - radius + 1, x1 = centre.x + radius - 1, y0 = centre.y - radius + 1,
+          y1 = centre.y + radius - 1;
+    const float m = 4; // past the screen's edges, so no edge column or row is left uncovered
+    const float w = design_.width, h = design_.height;
+    fillPlain(Rect(-m, y1, w + 2 * m, h + m - y1), color);
+    fillPlain(Rect(-m, -m, w + 2 * m, y0 + m), color);
+    fillPlain(Rect(-m, y0 - 1, x0 + m, y1 - y0 + 2), color); // overlapping the rows above and below
+    fillPlain(Rect(x1, y0 - 1, w + m - x1, y1 - y0 + 2), color);
 }
 
 // A plain rectangle in design points, drawn at once after what came before it.
