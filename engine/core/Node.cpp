@@ -388,7 +388,6 @@ bool Node::fireTimer(Timer& timer, double dt) {
 }
 
 void Node::advanceCallbacks(double dt, uint64_t frame) {
-    Ptr<Node> keepAlive(this);
     if (updateScheduled_ && !updatePaused_)
         update(static_cast<float>(dt));
     ++timerPassDepth_;

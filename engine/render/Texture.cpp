@@ -19,6 +19,20 @@ size_t byteCount(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * kBytesPerPixel;
 }
 
+// The checkered magenta and grey box that stands for a picture that cannot be shown.
+void fillCheckers(uint8_t* pixels, int width, int height) {
+    constexpr int square = 8;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool magenta = ((x / square) + (y / square)) % 2 == 0;
+            uint8_t* p = pixels + byteCount(width, y) + byteCount(x, 1);
+            p[0] = magenta ? 255 : 40;
+            p[1] = magenta ? 0 : 40;
+            p[2] = magenta ? 255 : 40;
+            p[3] = 255;
+        }
+}
+
 // Straight alpha from premultiplied pixels, for drawing with the ordinary blend equation.
 void unpremultiplyRow(const uint8_t* in, uint8_t* out, int width) {
     for (int x = 0; x < width; ++x, in += 4, out += 4) {
@@ -125,29 +139,14 @@ void Texture::awaitPixels() const {
     // Its header promised a picture the rest of the file does not hold: the checkered box, at its size.
     log::warn("Texture", "unreadable picture ", path_, "; showing a placeholder");
     placeholder_ = true;
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            uint8_t* p =
-                &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
-            bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
-            p[0] = magenta ? 255 : 40, p[1] = magenta ? 0 : 40, p[2] = magenta ? 255 : 40, p[3] = 255;
-        }
+    pixels_.assign(byteCount(width_, height_), 0);
+    fillCheckers(pixels_.data(), width_, height_);
 }
 
 Ptr<Texture> Texture::createPlaceholder() {
-    constexpr int size = kPlaceholderSize, square = 8;
-    std::vector<uint8_t> pixels(byteCount(size, size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            bool magenta = ((x / square) + (y / square)) % 2 == 0;
-            uint8_t* p = &pixels[byteCount(size, y) + byteCount(x, 1)];
-            p[0] = magenta ? 255 : 40;
-            p[1] = magenta ? 0 : 40;
-            p[2] = magenta ? 255 : 40;
-            p[3] = 255;
-        }
-    auto texture = createFromPixels(pixels.data(), size, size);
+    std::vector<uint8_t> pixels(byteCount(kPlaceholderSize, kPlaceholderSize));
+    fillCheckers(pixels.data(), kPlaceholderSize, kPlaceholderSize);
+    auto texture = createFromPixels(pixels.data(), kPlaceholderSize, kPlaceholderSize);
     texture->placeholder_ = true;
     return texture;
 }

@@ -127,13 +127,6 @@ SettingsStore::~SettingsStore() {
     writer_.reset();
 }
 
-SettingsStore::SettingsStore(SettingsStore&& other) noexcept
-    : folder_(std::move(other.folder_)), path_(std::move(other.path_)), values_(std::move(other.values_)),
-      reportedWriteFailure_(other.reportedWriteFailure_), lastWritten_(std::move(other.lastWritten_)) {
-    // A writer thread works on its own store; the moved-to store writes at once.
-    other.writer_.reset();
-}
-
 void SettingsStore::waitForWrites() {
     if (writer_)
         writer_->waitUntilIdle();

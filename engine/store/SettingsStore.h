@@ -25,7 +25,6 @@ class SettingsStore {
     // Where the values are kept: `folder`/settings.json. An empty folder keeps them in memory only.
     explicit SettingsStore(std::string folder, Writes writes = Writes::Immediate);
     ~SettingsStore();
-    SettingsStore(SettingsStore&&) noexcept;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 

@@ -162,6 +162,34 @@ class FrameTimer {
     long long firstFrameRealtimeNs_ = 0;
 };
 
+// The hands that play a run besides the user's: a journal played back and the autoplay. Called
+// before every frame, in a window and headless alike; `lifeCycle` takes a trip to the background (true)
+// or back.
+class Hands {
+  public:
+    Hands(const ProgramOptions& o, const eng::Journal* replay, eng::Director& director)
+        : director_(director), autoplay_(director), autoplayOn_(o.autoplay) {
+        if (replay)
+            player_ = std::make_unique<eng::JournalPlayer>(*replay);
+    }
+    void act(const std::function<void(bool background)>& lifeCycle) {
+        if (player_)
+            player_->deliverDue(
+                director_.getFrameCount(), [this](const eng::InputEvent& e) { director_.deliver(e); },
+                lifeCycle);
+        if (autoplayOn_)
+            autoplay_.act();
+    }
+    bool replaying() const { return player_ != nullptr; }
+    uint64_t lastFrame() const { return player_ ? player_->lastFrame() : 0; }
+
+  private:
+    eng::Director& director_;
+    std::unique_ptr<eng::JournalPlayer> player_;
+    Autoplay autoplay_;
+    bool autoplayOn_;
+};
+
 long long realtimeNs() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -191,17 +219,12 @@ int runHeadless(const ProgramOptions& o) {
     driver.launch(app);
     if (o.timing)
         std::printf("phase-launched-ns %lld\n", realtimeNs());
-    std::unique_ptr<eng::JournalPlayer> player;
-    if (replay)
-        player = std::make_unique<eng::JournalPlayer>(*replay);
+    Hands hands(o, replay.get(), driver.director());
     std::unique_ptr<RandomPlayer> monkey;
     if (o.hasMonkey)
         monkey = std::make_unique<RandomPlayer>(driver, o.monkeySeed);
-    std::unique_ptr<Autoplay> autoplay;
-    if (o.autoplay)
-        autoplay = std::make_unique<Autoplay>(driver.director());
 
-    double seconds = o.seconds > 0 ? o.seconds : player ? (player->lastFrame() + 60) / 60.0 : 60.0;
+    double seconds = o.seconds > 0 ? o.seconds : hands.replaying() ? (hands.lastFrame() + 60) / 60.0 : 60.0;
     int frames = eng::HeadlessDriver::framesFor(seconds);
     int shotEvery =
         o.screenshotDir.empty() ? 0 : std::max(1, eng::HeadlessDriver::framesFor(o.screenshotEvery));
@@ -211,22 +234,18 @@ int runHeadless(const ProgramOptions& o) {
     }
     auto start = std::chrono::steady_clock::now();
     FrameTimer timer;
+    if (o.timing) // frames as the window draws them: pictures still decoding join when they are ready
+        eng::Graphics::get().renderer().setWaitForPictures(false);
+    auto lifeCycle = [&](bool background) {
+        background ? driver.enterBackground() : driver.enterForeground();
+    };
     for (int f = 0; f < frames; ++f) {
         auto frameStart = std::chrono::steady_clock::now();
-        if (player) {
-            player->deliverDue(
-                driver.director().getFrameCount(),
-                [&](const eng::InputEvent& e) { driver.director().deliver(e); },
-                [&](bool background) { background ? driver.enterBackground() : driver.enterForeground(); });
-        }
+        hands.act(lifeCycle);
         if (monkey)
             monkey->act();
-        if (autoplay)
-            autoplay->act();
         driver.step();
         if (o.timing) {
-            // Frames as the window draws them: pictures still decoding join when they are ready.
-            eng::Graphics::get().renderer().setWaitForPictures(false);
             driver.readFrame();
             timer.frameDone(std::chrono::steady_clock::now() - frameStart, driver.director(),
                             eng::Graphics::get().renderer().picturesLeftOut() == 0);
@@ -266,40 +285,6 @@ class SingleInstance {
     int fd_ = -1;
 };
 
-int runWindow(const ProgramOptions& o);
-
-} // namespace
-
-int runProgram(int argc, const char* const* argv) {
-    // The picture decoders' threads would each keep a heap of their own; one shared heap keeps the
-    // memory of a long run small.
-    mallopt(M_ARENA_MAX, 1);
-    ProgramOptions options;
-    std::string error;
-    if (!parseProgramOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "lollyvale: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(programUsage().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("lollyvale %s\n", build::kVersion);
-        return 0;
-    }
-    resetGameStateToProcessStart();
-    if (options.headless)
-        return runHeadless(options);
-    SingleInstance instance;
-    if (!instance.acquire(findDataDir(options))) {
-        std::fprintf(stderr, "lollyvale: the game is already running\n");
-        return 1;
-    }
-    return runWindow(options);
-}
-
-namespace {
 // A desktop session names its display; SDL_VIDEODRIVER may name another real one (a console).
 bool hasDisplay() {
     auto set = [](const char* name) {
@@ -346,26 +331,45 @@ int runWindow(const ProgramOptions& o) {
         return eng::DesktopApp(demo, desktop).run();
     }
     AppDelegate app([] { return scenes::splash(); });
-    eng::Director& director = engine.director();
-    std::unique_ptr<eng::JournalPlayer> player;
-    if (replay) {
-        player = std::make_unique<eng::JournalPlayer>(*replay);
-        desktop.ignoreInput = true; // the journal's hands, not the user's
-    }
-    Autoplay autoplay(director);
+    Hands hands(o, replay.get(), engine.director());
+    desktop.ignoreInput = hands.replaying(); // the journal's hands, not the user's
     desktop.beforeEachFrame = [&] {
-        if (player) {
-            player->deliverDue(
-                director.getFrameCount(), [&](const eng::InputEvent& e) { director.deliver(e); },
-                [&](bool background) {
-                    background ? app.applicationDidEnterBackground() : app.applicationWillEnterForeground();
-                });
-        }
-        if (o.autoplay)
-            autoplay.act();
+        hands.act([&](bool background) {
+            background ? app.applicationDidEnterBackground() : app.applicationWillEnterForeground();
+        });
     };
     return eng::DesktopApp(app, desktop).run();
 }
+
 } // namespace
+
+int runProgram(int argc, const char* const* argv) {
+    // The picture decoders' threads would each keep a heap of their own; one shared heap keeps the
+    // memory of a long run small.
+    mallopt(M_ARENA_MAX, 1);
+    ProgramOptions options;
+    std::string error;
+    if (!parseProgramOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "lollyvale: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(programUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("lollyvale %s\n", build::kVersion);
+        return 0;
+    }
+    resetGameStateToProcessStart();
+    if (options.headless)
+        return runHeadless(options);
+    SingleInstance instance;
+    if (!instance.acquire(findDataDir(options))) {
+        std::fprintf(stderr, "lollyvale: the game is already running\n");
+        return 1;
+    }
+    return runWindow(options);
+}
 
 } // namespace game
