@@ -2,12 +2,9 @@
 
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"
-#include "game/minigames/CharacterPopup.h"
-#include "game/minigames/MiniGameFrame.h"
-#include "game/minigames/Phase2.h"
-#include "game/screens/ExitPopUp.h"
-#include "game/screens/MainScreen.h"
+#include "game/common/GameLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -15,29 +12,20 @@ namespace game {
 namespace {
 
 constexpr uint64_t kLookEveryFrames = 15; // a quarter of a second
-constexpr int kBusyTag = 10;
+constexpr double kFramesPerSecond = 60;
 
-template <typename T> T* childOfType(eng::Node* parent) {
-    for (const eng::Ptr<eng::Node>& child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child.get()))
-            return found;
-    return nullptr;
+uint64_t framesOf(double seconds) {
+    return static_cast<uint64_t>(std::max(1.0, std::ceil(seconds * kFramesPerSecond)));
 }
 
-bool atRest(const eng::Node* node) {
-    return node && node->getNumberOfRunningActions() == 0;
-}
-
-bool tappable(const eng::Node* node) {
-    return node && node->isVisible() && node->getParent() && node->getTag() != kBusyTag;
-}
-
-eng::Vec2 centreOf(const eng::Node* node) {
-    eng::Rect box = node->getBoundingBox();
-    return node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+bool noStationClaimed() {
+    return std::all_of(IsView_Selected + 1, IsView_Selected + 8, [](int claimed) { return claimed == 0; });
 }
 
 } // namespace
+
+Autoplay::Autoplay(eng::Director& director, AutoplayStyle style)
+    : director_(director), style_(style), dice_(style.seed * 0x9E3779B97F4A7C15ull + 11) {}
 
 void Autoplay::queue(eng::InputEvent::Kind kind, uint64_t inFrames, eng::Vec2 point) {
     eng::InputEvent e;
@@ -47,18 +35,35 @@ void Autoplay::queue(eng::InputEvent::Kind kind, uint64_t inFrames, eng::Vec2 po
     pending_.push_back(e);
 }
 
-void Autoplay::tapOn(const eng::Node* node) {
-    eng::Vec2 at = centreOf(node);
-    queue(eng::InputEvent::Kind::TouchDown, 0, at);
-    queue(eng::InputEvent::Kind::TouchUp, 2, at);
+void Autoplay::tap(eng::Vec2 point) {
+    queue(eng::InputEvent::Kind::TouchDown, 0, point);
+    queue(eng::InputEvent::Kind::TouchUp, 2, point);
 }
 
 void Autoplay::drag(eng::Vec2 from, eng::Vec2 to, double seconds) {
-    auto frames = static_cast<uint64_t>(std::max(1.0, std::ceil(seconds * 60)));
+    uint64_t frames = framesOf(seconds);
     queue(eng::InputEvent::Kind::TouchDown, 0, from);
     for (uint64_t f = 1; f <= frames; ++f)
         queue(eng::InputEvent::Kind::TouchMove, f, from + (to - from) * (static_cast<float>(f) / frames));
     queue(eng::InputEvent::Kind::TouchUp, frames + 1, to);
+}
+
+void Autoplay::rest(double seconds) {
+    nextLook_ = std::max(nextLook_, director_.getFrameCount() + framesOf(seconds));
+}
+
+bool Autoplay::makesMistake() {
+    if (!style_.mistakes)
+        return false;
+    return static_cast<int>(dice_.next() % 100) < style_.mistakesInHundred;
+}
+
+int Autoplay::pick(int n) {
+    return n <= 1 ? 0 : static_cast<int>(dice_.next() % static_cast<uint32_t>(n));
+}
+
+bool Autoplay::firstTimeThisGame(const std::string& what) {
+    return doneThisGame_.insert(what).second;
 }
 
 bool Autoplay::busy() const {
@@ -83,58 +88,14 @@ void Autoplay::decide() {
     eng::Scene* scene = director_.getRunningScene();
     if (!scene || scene->getChildrenCount() == 0)
         return;
-    eng::Node* layer = scene->getChildren().front().get();
-
-    if (auto* title = dynamic_cast<MainScreen*>(layer)) {
-        if (tappable(title->playButton()))
-            tapOn(title->playButton()); // taps during its entrance are ignored; the next look tries again
+    auto* screen = dynamic_cast<GameLayer*>(scene->getChildren().front().get());
+    if (!screen)
         return;
-    }
-    if (auto* board = dynamic_cast<LevelScreen*>(layer)) {
-        if (board->isDieOverlayOpen()) {
-            if (atRest(board->bigDie()) && atRest(board->dieOverlay()))
-                tapOn(board->bigDie());
-            return;
-        }
-        if (Which_Char_Turn != kHeroinesTurn || !atRest(board->background()) || !atRest(board->touchLock()))
-            return;
-        int target = Char1_Dice_Counter[kWalkTarget];
-        eng::Sprite* tile = board->tileNumber(target);
-        if (tile && !Ls_Nunmber_Done[target] && !atRest(tile)) {
-            tapOn(tile);
-            return;
-        }
-        if (tappable(board->smallDieButton()) && atRest(board->dieOverlay()))
-            tapOn(board->smallDieButton());
-        return;
-    }
-    auto* frame = dynamic_cast<MiniGameFrame*>(layer);
-    if (!frame)
-        return;
-    if (ExitPopUp* popup = childOfType<ExitPopUp>(layer)) {
-        if (popup->isTouchEnabled() && tappable(popup->yesButton()))
-            tapOn(popup->yesButton());
-        return;
-    }
-    if (frame->taskPopup() || Is_Char_Popup)
-        return; // let the heroine finish telling the task
-    if (auto* chocolates = dynamic_cast<Phase2*>(layer)) {
-        for (int piece = 1; piece <= chocolates->pieceCount(); ++piece) {
-            eng::Sprite* waiting = chocolates->panelPiece(piece);
-            if (chocolates->panelSlot(piece) == Phase2::placeholderPoint() || !waiting->isVisible() ||
-                !atRest(waiting))
-                continue;
-            // The piece rides a little above the finger: let it go just below its shadow.
-            eng::Vec2 onShadow =
-                chocolates->convertToWorldSpace(chocolates->shadowPosition(piece) - eng::Vec2(0, 80));
-            drag(centreOf(waiting), onShadow, 0.5);
-            return;
-        }
-        if (chocolates->placedCount() < chocolates->pieceCount() || chocolates->chocolate() < 3)
-            return; // the next chocolate comes by itself
-    }
-    if (tappable(frame->levelButton()))
-        tapOn(frame->levelButton()); // it may pulse for ever once the game is done
+    // A board on which no station is claimed yet begins a game: the mistakes made once per game may
+    // come again.
+    if (dynamic_cast<LevelScreen*>(screen) && noStationClaimed())
+        doneThisGame_.clear();
+    screen->autoplayMove(*this);
 }
 
 } // namespace game

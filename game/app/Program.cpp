@@ -165,10 +165,11 @@ class FrameTimer {
 // The hands that play a run besides the user's: a journal played back and the autoplay. Called
 // before every frame, in a window and headless alike; `lifeCycle` takes a trip to the background (true)
 // or back.
-class Hands {
+class RunHands {
   public:
-    Hands(const ProgramOptions& o, const eng::Journal* replay, eng::Director& director)
-        : director_(director), autoplay_(director), autoplayOn_(o.autoplay) {
+    RunHands(const ProgramOptions& o, const eng::Journal* replay, eng::Director& director, uint64_t seed)
+        : director_(director), autoplay_(director, AutoplayStyle{seed, o.autoplayMistakes}),
+          autoplayOn_(o.autoplay) {
         if (replay)
             player_ = std::make_unique<eng::JournalPlayer>(*replay);
     }
@@ -219,7 +220,7 @@ int runHeadless(const ProgramOptions& o) {
     driver.launch(app);
     if (o.timing)
         std::printf("phase-launched-ns %lld\n", realtimeNs());
-    Hands hands(o, replay.get(), driver.director());
+    RunHands hands(o, replay.get(), driver.director(), seed);
     std::unique_ptr<RandomPlayer> monkey;
     if (o.hasMonkey)
         monkey = std::make_unique<RandomPlayer>(driver, o.monkeySeed);
@@ -331,7 +332,7 @@ int runWindow(const ProgramOptions& o) {
         return eng::DesktopApp(demo, desktop).run();
     }
     AppDelegate app([] { return scenes::splash(); });
-    Hands hands(o, replay.get(), engine.director());
+    RunHands hands(o, replay.get(), engine.director(), seed);
     desktop.ignoreInput = hands.replaying(); // the journal's hands, not the user's
     desktop.beforeEachFrame = [&] {
         hands.act([&](bool background) {

@@ -56,7 +56,8 @@ std::string programUsage() {
            "  --screenshots DIR EVERY  headless: write a PNG frame into DIR every EVERY seconds\n"
            "  --realtime             headless: pace the run to the wall clock\n"
            "  --timing               headless: draw every frame, report frame times and peak memory\n"
-           "  --autoplay             the game plays itself with taps and drags\n"
+           "  --autoplay             the game plays itself with taps and drags, erring now and then\n"
+           "  --no-mistakes          with --autoplay: never err, the fastest way through\n"
            "  --monkey SEED          headless: a random player, the same one as the monkey test's seed SEED\n"
            "                         (with --seed SEED and --record FILE, a failing seed becomes a journal)\n"
            "  --record FILE          write a journal of all input to FILE\n"
@@ -102,6 +103,8 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
             o.timing = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--no-mistakes") {
+            o.autoplayMistakes = false;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--window") {

@@ -25,7 +25,8 @@ struct ProgramOptions {
     bool realtime = false;
     bool timing = false; // headless: draw every frame and report frame times, first frame and memory
     bool autoplay = false;
-    bool demo = false; // the engine's demo scene instead of the game
+    bool autoplayMistakes = true; // the autoplay errs now and then, as a child does
+    bool demo = false;            // the engine's demo scene instead of the game
     bool hasMonkey = false;
     uint64_t monkeySeed = 0; // headless: a random player with this seed
     std::string recordPath;

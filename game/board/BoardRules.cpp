@@ -1,13 +1,12 @@
 #include "game/board/BoardRules.h"
 
 #include "game/app/GameState.h"
+#include "game/minigames/Stations.h"
 
 #include <algorithm>
 
 namespace game {
 namespace {
-
-constexpr int kStationTiles[kStationCount + 1] = {0, 13, 33, 44, 53, 65, 86, kLastTile};
 
 int faceOf(uint32_t drawn, int faces) {
     return static_cast<int>(drawn % static_cast<uint32_t>(faces)) + 1;
@@ -26,7 +25,7 @@ int stepsLeftFrom(int tile) {
 // unclaimed; 0 if none. Stations at or behind `from` are already claimed in a regular game.
 int firstOpenStationOnWay(int from, int to) {
     for (int station = 1; station <= kStationCount; ++station) {
-        const int tile = kStationTiles[station];
+        const int tile = stationTile(station);
         if (tile > from && tile <= to && IsView_Selected[station] == 0)
             return station;
     }
@@ -43,7 +42,7 @@ int cutHeroineRoll(int drawn, int& claimedStation) {
     claimedStation = firstOpenStationOnWay(from, from + drawn);
     if (claimedStation != 0) {
         claimStation(claimedStation);
-        return kStationTiles[claimedStation] - from;
+        return stationTile(claimedStation) - from;
     }
     // Only reachable once the last station was claimed on a board left before she arrived on it.
     return std::min(drawn, stepsLeftFrom(from));
@@ -84,9 +83,8 @@ WalkStep stepTowardsTarget(Figure figure) {
 } // namespace
 
 int stationTile(int stationIndex) {
-    if (stationIndex < 1 || stationIndex > kStationCount)
-        return 0;
-    return kStationTiles[stationIndex];
+    const Station* station = stationOf(stationIndex);
+    return station ? station->tile : 0;
 }
 
 int dieEndFrame(int face) {
@@ -163,24 +161,9 @@ void resetBoard() {
 }
 
 MiniGame miniGameForLevel(int whichLevel) {
-    switch (whichLevel) {
-    case 1:
-        return MiniGame::Phase2;
-    case 2:
-        return MiniGame::Phase3;
-    case 3:
-        return MiniGame::Phase4;
-    case 4:
-        return MiniGame::Phase5;
-    case 5:
-        return MiniGame::Phase6;
-    case 6:
-        return MiniGame::Phase7;
-    case 7:
-        return MiniGame::Phase8;
-    default:
+    if (!stationOf(whichLevel))
         return MiniGame::None;
-    }
+    return static_cast<MiniGame>(whichLevel);
 }
 
 MiniGame enterStationMiniGame() {

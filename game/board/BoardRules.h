@@ -74,7 +74,8 @@ bool acceptHeroineTileTap(int tile);
 // pictures are kept (the last mini-game still reads Which_Level).
 void resetBoard();
 
-enum class MiniGame { None, Phase2, Phase3, Phase4, Phase5, Phase6, Phase7, Phase8 };
+// The mini-games by their station index (Which_Level): Phase2 is station 1, Phase8 station 7.
+enum class MiniGame { None = 0, Phase2 = 1, Phase3, Phase4, Phase5, Phase6, Phase7, Phase8 };
 
 // The mini-game that station Which_Level opens; None outside 1 … 7.
 MiniGame miniGameForLevel(int whichLevel);

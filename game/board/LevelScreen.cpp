@@ -6,7 +6,9 @@
 #include "game/board/BoardRules.h"
 #include "game/board/LevelScreenLayout.h"
 #include "game/common/CustomActions.h"
+#include "game/common/Hands.h"
 #include "game/common/Layout.h"
+#include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
@@ -46,20 +48,12 @@ constexpr double kStepSeconds = 0.4;
 constexpr double kDieFrameSeconds = 0.01;
 constexpr float kOverlayOpenScale = 0.5f;
 
-eng::Vec2 design(float x, float y) {
-    return {POSX() * x, POSY() * y};
-}
-
 float inset() {
     return static_cast<float>(I5_Width);
 }
 
 void playEffect(const std::string& file) {
     eng::Engine::get().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-uint32_t drawRandom() {
-    return eng::Engine::get().random().next();
 }
 
 std::string formatName(const char* format, int number) {
@@ -615,6 +609,32 @@ eng::Sprite* LevelScreen::tileNumber(int tile) const {
 
 bool LevelScreen::isDieOverlayOpen() const {
     return dieOverlay_->getScaleX() > kOverlayOpenScale;
+}
+
+// ---- autoplay -------------------------------------------------------------------------------------
+
+void LevelScreen::autoplayMove(Hands& hands) {
+    auto atRest = [](const eng::Node* node) { return node && node->getNumberOfRunningActions() == 0; };
+    if (isDieOverlayOpen()) {
+        if (atRest(die_.get()) && atRest(dieOverlay_.get()))
+            hands.tapOn(die_.get());
+        return;
+    }
+    if (Which_Char_Turn != kHeroinesTurn || !atRest(background_.get()) || !atRest(touchLock_.get()))
+        return;
+    int target = Char1_Dice_Counter[kWalkTarget];
+    eng::Sprite* tile = tileNumber(target);
+    if (tile && !Ls_Nunmber_Done[target] && !atRest(tile)) {
+        hands.tapOn(tile);
+        return;
+    }
+    if (!isTappable(smallDie_.get()) || !atRest(dieOverlay_.get()))
+        return;
+    if (hands.makesMistake()) {
+        hands.rest(kIdleRemindTick + 2.0);
+        return;
+    }
+    hands.tapOn(smallDie_.get());
 }
 
 } // namespace game

@@ -73,6 +73,10 @@ class LevelScreen : public GameLayer {
     int getCurrentRoll() const { return currentRoll_; }
     int getIdleTickCount() const { return idleTicks_; }
 
+    // The autoplay: the big die, then the blinking tile, then the small die; now and then the child
+    // dawdles long enough to hear the reminder.
+    void autoplayMove(Hands& hands) override;
+
   protected:
     bool onTouchesBegan(const eng::Touch& touch) override;
     void onTouchesEnded(const eng::Touch& touch) override;

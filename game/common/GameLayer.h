@@ -30,6 +30,8 @@
 
 namespace game {
 
+class Hands;
+
 class GameLayer : public eng::Layer {
   public:
     // A new scene holding a new T after T::init() succeeded; an empty scene when the instance cannot
@@ -61,6 +63,10 @@ class GameLayer : public eng::Layer {
 
     // The last touch of any phase, in this layer's space.
     eng::Vec2 lastTouchPosition() const { return lastTouch_; }
+
+    // What a child would do next on this screen, for the game's autoplay: queue it on `hands` (or
+    // nothing, to wait and look again). Called only while the screen takes input.
+    virtual void autoplayMove(Hands& /*hands*/) {}
 
   protected:
     // Initialises the base layer (false only when that fails), creates the touch listener and the

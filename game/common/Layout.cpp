@@ -24,4 +24,8 @@ float AverageScale() {
     return (POSX() + POSY()) / 2;
 }
 
+eng::Vec2 design(float x, float y) {
+    return {POSX() * x, POSY() * y};
+}
+
 } // namespace game

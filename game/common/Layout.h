@@ -7,6 +7,8 @@
 // size at every call. With the fixed design resolution set at launch both are 1, but scenes use them
 // everywhere all the same. I5_Width (GameState.h) is added to or subtracted from y after conversion.
 
+#include "engine/core/Math.h"
+
 namespace game {
 
 inline constexpr float kDesignShortSide = 768;
@@ -18,5 +20,7 @@ float POSX();
 float POSY();
 // (POSX() + POSY()) / 2: the uniform scale of buttons and their bounces.
 float AverageScale();
+// A design point in screen units: (POSX() · x, POSY() · y).
+eng::Vec2 design(float x, float y);
 
 } // namespace game

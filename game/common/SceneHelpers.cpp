@@ -127,6 +127,10 @@ eng::Action* ScaleInOutEffect(eng::Node* node) {
     return node->runAction(pulse);
 }
 
+bool isTappable(const eng::Node* node) {
+    return node && node->isVisible() && node->getParent() && node->getTag() != kBusyTag;
+}
+
 bool BounceButton(eng::Node* button, std::function<void()> then, void (*sound)()) {
     if (!button || button->getTag() == kBusyTag)
         return false;

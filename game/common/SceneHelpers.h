@@ -65,6 +65,9 @@ eng::Action* TapEffect(eng::Node* node);
 // calls run two pulses; stopActionByTag(kScaleInOutEffectTag) stops one of them.
 eng::Action* ScaleInOutEffect(eng::Node* node);
 
+// A node the child can tap: visible, on the screen and not busy (tag kBusyTag).
+bool isTappable(const eng::Node* node);
+
 // ---- the busy-tag button reaction ---------------------------------------------------------------
 // The tap reaction of a button: false (nothing happens) while the button's tag is kBusyTag; else
 // marks it busy, plays `sound` (TapButtonSound by default, null for none), bounces it (scale to

@@ -5,6 +5,7 @@
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/MiniGameFrame.h"
+#include "game/minigames/Stations.h"
 
 #include "engine/app/Engine.h"
 
@@ -14,20 +15,6 @@ namespace {
 
 constexpr float kCardSlide = 800;
 constexpr float kLineDelay = 1.0f;
-
-const CharacterPopup::TaskLines kTaskLines[] = {
-    {{"Pose_8", "Pose_9"}, "decorate the chocolates.mp3", 5.76f, "Drag the pieces and put them.mp3", 5.19f},
-    {{"Pose_8", "Pose_9"}, "catch all these letters.mp3", 12.67f, "", 0},
-    {{"Pose_8"}, "Count the candies.mp3", 7.56f, "", 0},
-    {{"Pose_8", "Pose_9"}, "All the lollipops are growing in the garden.mp3", 13.55f, "", 0},
-    {{"Pose_8", "Pose_9"},
-     "All the things Zuzu needs are here.mp3",
-     5.24f,
-     "Zuzu needs your help to find things.mp3",
-     8.03f},
-    {{"Pose_8"}, "Every objects are hidden.mp3", 8.3f, "", 0},
-    {{"Pose_8"}, "prepare some delicious food.mp3", 8.5f, "", 0},
-};
 
 eng::Vec2 cardRestingPlace() {
     return {POSX() * 211, POSY() * 205 - I5_Width};
@@ -40,9 +27,8 @@ eng::Vec2 characterLandingPlace() {
 } // namespace
 
 const CharacterPopup::TaskLines* CharacterPopup::linesForLevel(int whichLevel) {
-    if (whichLevel < 1 || whichLevel > 7)
-        return nullptr;
-    return &kTaskLines[whichLevel - 1];
+    const Station* station = stationOf(whichLevel);
+    return station ? &station->taskLines : nullptr;
 }
 
 bool CharacterPopup::init() {

@@ -1,6 +1,7 @@
 #include "game/minigames/MiniGameFrame.h"
 
 #include "game/app/GameState.h"
+#include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/CharacterPopup.h"
@@ -14,13 +15,11 @@ namespace {
 
 const char* const kStartVocalKey = "Start_Vocal";
 const char* const kTouchEnableKey = "Touch_Enable";
-const char* const kIdleKey = "isGameIdle";
 const char* const kLevelButtonFile = "Setting_Level.png";
 
 constexpr float kStartVocalDelay = 1.0f;
-constexpr float kIdleInterval = 1.0f;
-constexpr float kIdleDelayAfterTouch = 1.0f;
 constexpr int kLevelButtonIdleTag = 0;
+constexpr float kLevelButtonDesignY = 960;
 
 const char* const kPraiseVoices[] = {"awesome.mp3",   "good job.mp3",        "perfect.mp3", "welldone.mp3",
                                      "excellent.mp3", "you doing great.mp3", "great.mp3"};
@@ -55,12 +54,38 @@ CharacterPopup* MiniGameFrame::taskPopup() const {
     return nullptr;
 }
 
-bool MiniGameFrame::initMiniGame(const std::string& className, int stationIndex) {
-    if (!initGameLayer("Lollyvale : " + className))
+bool MiniGameFrame::init() {
+    const MiniGameDef& facts = def();
+    if (!initGameLayer(std::string("Lollyvale : ") + facts.className))
         return false;
-    stationIndex_ = stationIndex;
-    Which_Level = stationIndex;
+    stationIndex_ = facts.station;
+    Which_Level = facts.station;
+    if (facts.showingCounter)
+        ++*facts.showingCounter;
+    addParticleAndHintLayers(facts.particleZ);
+
+    buildContent();
+
+    createLevelButton({POSX() * facts.levelButtonX, POSY() * kLevelButtonDesignY + I5_Width});
+    if (showsTaskPopup())
+        createTaskPopup();
+    else
+        showLevelButton();
+    scheduleStartVocal();
+    scheduleEnableKeyBack(facts.keyBackDelay);
+    if (facts.holdTouches > 0)
+        holdTouchesFor(facts.holdTouches);
+    else
+        Touch_Enable();
+    squeezeForTallScreen();
     return true;
+}
+
+bool MiniGameFrame::showsTaskPopup() const {
+    const MiniGameDef& facts = def();
+    if (facts.taskPopup == TaskPopupOn::EveryShowing || !facts.showingCounter)
+        return true;
+    return *facts.showingCounter == 1;
 }
 
 void MiniGameFrame::addParticleAndHintLayers(int particleZ) {
@@ -70,10 +95,6 @@ void MiniGameFrame::addParticleAndHintLayers(int particleZ) {
     hintLayer_ = HintAnimation::create();
     if (hintLayer_)
         addChild(hintLayer_, kLayerZ);
-}
-
-void MiniGameFrame::createLevelButton() {
-    createLevelButton(defaultLevelButtonPosition());
 }
 
 void MiniGameFrame::createLevelButton(eng::Vec2 position) {
@@ -114,11 +135,14 @@ void MiniGameFrame::scheduleTouchEnable(float seconds) {
 
 void MiniGameFrame::Entry_Sound() {
     showLevelButton();
+    onTaskPopupClosed();
 }
 
 void MiniGameFrame::Start_Vocal() {
     if (CharacterPopup* popup = taskPopup())
         popup->speakVocal();
+    else
+        startLaterShowing();
 }
 
 void MiniGameFrame::appreciation_Vocal(bool right) {
@@ -126,49 +150,44 @@ void MiniGameFrame::appreciation_Vocal(bool right) {
     playEffect(right ? praiseVoice(r) : correctionVoice(r));
 }
 
-bool MiniGameFrame::handleLevelButton(LevelButtonVisibility visibility) {
+bool MiniGameFrame::onTouchesBegan(const eng::Touch& touch) {
+    if (def().idleReminder)
+        stopIdleReminder();
+    if (Is_Char_Popup || fingerDrag_.isHeldByAnother(touch))
+        return true;
+    if (handleLevelButton())
+        return true;
+    touchBegan(touch);
+    return true;
+}
+
+void MiniGameFrame::onTouchesMoved(const eng::Touch& touch) {
+    if (fingerDrag_.isHeldByAnother(touch))
+        return;
+    touchMoved(touch);
+}
+
+void MiniGameFrame::onTouchesEnded(const eng::Touch& touch) {
+    if (fingerDrag_.isHeldByAnother(touch))
+        return;
+    if (def().idleReminder && !Is_Char_Popup)
+        idleReminder_.restartAfterTouch();
+    touchEnded(touch);
+}
+
+bool MiniGameFrame::handleLevelButton() {
     if (!levelButton_ || !levelButton_->getBoundingBox().containsPoint(lastTouchPosition()))
         return false;
-    if (levelButton_->getTag() == kBusyTag)
+    if (def().levelButton == LevelButtonVisibility::Required && !levelButton_->isVisible())
         return false;
-    if (visibility == LevelButtonVisibility::Required && !levelButton_->isVisible())
-        return false;
-
-    TapButtonSound();
-    levelButton_->setTag(kBusyTag);
-    levelButton_->runAction(eng::seq(
-        {eng::scaleTo(0.1, 1.1f * AverageScale()), eng::scaleTo(0.1, AverageScale()), eng::call([this] {
-             levelButton_->setTag(kLevelButtonIdleTag);
-             openPausePopup();
-         })}));
-    return true;
+    return BounceButton(levelButton_.get(), [this] {
+        levelButton_->setTag(kLevelButtonIdleTag);
+        openPausePopup();
+    });
 }
 
 void MiniGameFrame::openPausePopup() {
     ExitPopUp::openOn(this);
-}
-
-void MiniGameFrame::startIdleReminder(float firstDelay) {
-    schedule([this](float) { isGameIdle(); }, kIdleKey, kIdleInterval, eng::Node::kRepeatForever, firstDelay);
-}
-
-void MiniGameFrame::stopIdleReminder() {
-    unschedule(kIdleKey);
-}
-
-void MiniGameFrame::restartIdleReminderAfterTouch() {
-    if (Is_Char_Popup)
-        return;
-    idleTicks_ = 0;
-    startIdleReminder(kIdleDelayAfterTouch);
-}
-
-void MiniGameFrame::isGameIdle() {
-    int count = idleTicks_++;
-    if (count >= kIdleReminderTick) {
-        replayTaskVoice();
-        idleTicks_ = 0;
-    }
 }
 
 void MiniGameFrame::startSmallBurst(eng::Vec2 point, float delay) {
@@ -186,11 +205,29 @@ void MiniGameFrame::startLevelButtonPulse() {
         ScaleInOutEffect(levelButton_.get());
 }
 
-bool MiniGameFrame::isLeavingForTheBoard() const {
+ExitPopUp* MiniGameFrame::pausePopup() const {
     for (const eng::Ptr<eng::Node>& child : getChildren())
-        if (dynamic_cast<const ExitPopUp*>(child.get()))
-            return true;
-    return false;
+        if (auto* popup = dynamic_cast<ExitPopUp*>(child.get()))
+            return popup;
+    return nullptr;
+}
+
+bool MiniGameFrame::isLeavingForTheBoard() const {
+    return pausePopup() != nullptr;
+}
+
+void MiniGameFrame::autoplayMove(Hands& hands) {
+    if (ExitPopUp* popup = pausePopup()) {
+        if (popup->isTouchEnabled() && isTappable(popup->yesButton()))
+            hands.tapOn(popup->yesButton());
+        return;
+    }
+    if (taskPopup() || Is_Char_Popup)
+        return; // the heroine tells the task first
+    if (autoplayPlay(hands))
+        return;
+    if (isTappable(levelButton_.get()))
+        hands.tapOn(levelButton_.get()); // it may pulse for ever once the game is done
 }
 
 void MiniGameFrame::replaceScene(const eng::Ptr<eng::Scene>& next, double fadeSeconds) {

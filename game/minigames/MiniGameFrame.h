@@ -1,38 +1,43 @@
 #pragma once
 // MiniGameFrame: what every station mini-game (Phase2 … Phase8) is built on.
 //
-// A mini-game owns a particle layer, a hint layer, the level button and, on the showings that have
-// one, the task popup. Its init() calls the frame's steps in this order and puts its own content
-// between step 4 and step 6 (a scene may move a step where its own order differs):
+// A mini-game states its facts once, in a MiniGameDef, and writes only its own content and rules:
 //
-//     bool Phase5::init() {
-//         if (!initMiniGame("Phase5", 4))        // 1, 2: base layer, analytics name, Which_Level
-//             return false;
-//         ++Phs2_View_Counter;                   // 3: the scene's showing counter
-//         addParticleAndHintLayers();            // 4
-//         ... the scene's own content ...        // 5
-//         createLevelButton();                   // 6: hidden
-//         if (Phs2_View_Counter == 1)
-//             createTaskPopup();                 //    the popup hands over through Entry_Sound
-//         else
-//             showLevelButton();
-//         scheduleStartVocal();                  // 7: Start_Vocal once after 1.0 s
-//         scheduleEnableKeyBack(2.0f);           // 8: the back key (which does nothing) after 2.0 s
-//         holdTouchesFor(2.0f);                  // 9: only the scenes that start without touches
-//         squeezeForTallScreen();                // 10
-//         return true;
-//     }
+//     const MiniGameDef Phase5::kDef{"Phase5", /*station*/ 4, &Phs2_View_Counter, /*keyBack*/ 2.0,
+//                                    /*holdTouches*/ 2.0};
+//     const MiniGameDef& def() const override { return kDef; }
+//     void buildContent() override;          // the scene's own sprites, in the order of its rules
+//     void onTaskPopupClosed() override;     // the first showing's play prompts after the popup
+//     void startLaterShowing() override;     // what a showing without the popup does after 1.0 s
+//     void touchBegan(const eng::Touch&) override;   // the scene's own touch rules
+//     bool autoplayPlay(Hands&) override;    // what a child would do next here
 //
-// Touches: while the task popup shows (Is_Char_Popup) a mini-game's onTouchesBegan returns at once;
-// the popup's own listener still gets the touch for its skip button. Right after that test the scene
-// calls handleLevelButton(), which opens the pause popup; the pause popup is the only way back to
-// the board. The back key does nothing in any mini-game.
+// init() runs the steps in this order:
+//   1. the base layer with the analytics name "Lollyvale : " + class name;
+//   2. Which_Level = the station;
+//   3. the showing counter advanced (scenes that have one);
+//   4. the particle layer and the hint layer;
+//   5. buildContent();
+//   6. the level button (hidden); the task popup when showsTaskPopup(), else the button shown;
+//   7. Start_Vocal once after 1.0 s: the popup speaks, or startLaterShowing();
+//   8. the back key (which does nothing) after def.keyBackDelay;
+//   9. event delivery off for def.holdTouches seconds, or on at once when that is 0;
+//  10. the layer squeezed to 0.8 of its height on tall screens.
 //
-// Idle reminder (scenes that have one): startIdleReminder(d) ticks isGameIdle() every 1.0 s after a
-// first delay d; the 15th tick calls replayTaskVoice() and the count starts again, so the reminder
-// comes d + 14 s after the start and then every 15 s. A touch stops it (stopIdleReminder) and its end
-// starts it again (restartIdleReminderAfterTouch).
+// Touches: onTouchesBegan stops the idle reminder (scenes that have one); while the task popup shows
+// (Is_Char_Popup) it goes no further: the popup's own listener gets the touch for its skip button.
+// While one finger owns a drag (fingerDrag()), every other finger is ignored in all three phases.
+// Then the level button is tested once; a tap it takes goes no further. What is left reaches the
+// scene's touchBegan / touchMoved / touchEnded. The end of a touch (outside the popup) restarts the
+// idle reminder before the scene's touchEnded. The pause popup is the only way back to the board; the
+// back key does nothing in any mini-game.
+//
+// Idle reminder (def.idleReminder): ticks every 1.0 s after a first delay d (startIdleReminder(d));
+// the 15th tick calls replayTaskVoice() and the count starts again, so the reminder comes d + 14 s
+// after the start and then every 15 s.
 #include "game/common/GameLayer.h"
+#include "game/common/IdleReminder.h"
+#include "game/common/OneFingerDrag.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 
@@ -45,6 +50,27 @@
 namespace game {
 
 class CharacterPopup;
+class ExitPopUp;
+class Hands;
+
+// Whether the level button must be visible to take a tap (one scene does not test it).
+enum class LevelButtonVisibility { Required, NotTested };
+// On which showings the task popup introduces the game.
+enum class TaskPopupOn { FirstShowing, EveryShowing };
+
+// The facts of one mini-game, stated once.
+struct MiniGameDef {
+    const char* className = "";    // "Phase5": the analytics name is "Lollyvale : Phase5"
+    int station = 0;               // Which_Level 1 … 7
+    int* showingCounter = nullptr; // advanced in step 3; null: the scene counts no showings
+    float keyBackDelay = 2.0f;     // step 8
+    float holdTouches = 0;         // step 9: event delivery off this long; 0: on at once
+    TaskPopupOn taskPopup = TaskPopupOn::FirstShowing; // FirstShowing: when the counter is 1
+    LevelButtonVisibility levelButton = LevelButtonVisibility::Required;
+    bool idleReminder = false; // stopped by a touch, restarted when it ends
+    float levelButtonX = 55;   // design x of the level button (y is 960, moved up by I5_Width)
+    int particleZ = 100;       // z of the particle layer
+};
 
 class MiniGameFrame : public GameLayer {
   public:
@@ -56,16 +82,21 @@ class MiniGameFrame : public GameLayer {
     MiniGameFrame();
     ~MiniGameFrame() override;
 
-    // Called by the task popup when it is skipped or has finished. Shows the level button; a scene
-    // that overrides it shows the button first and then starts its play prompts.
-    virtual void Entry_Sound();
-    // Once, 1.0 s after init: the task popup speaks. Scenes say what a showing without popup does.
-    virtual void Start_Vocal();
+    // The scene's facts.
+    virtual const MiniGameDef& def() const = 0;
+    // Runs the frame's order (see above); false only when the base layer fails.
+    bool init() final;
+
+    // Called by the task popup when it is skipped or has finished: the level button shows, then the
+    // scene's onTaskPopupClosed().
+    void Entry_Sound();
+    // Once, 1.0 s after init: the task popup speaks, or, on a showing without it, startLaterShowing().
+    void Start_Vocal();
     // One praise voice (right) or one correction voice; scenes that count progress test for the end
     // of their puzzle after the praise.
     virtual void appreciation_Vocal(bool right);
     // One tick of the idle reminder.
-    void isGameIdle();
+    void isGameIdle() { idleReminder_.tick(); }
 
     // The station this scene belongs to (Which_Level 1 … 7).
     int stationIndex() const { return stationIndex_; }
@@ -74,7 +105,13 @@ class MiniGameFrame : public GameLayer {
     CharacterPopup* taskPopup() const;
     ParticleSetup* particleLayer() const { return particleLayer_.get(); }
     HintAnimation* hintLayer() const { return hintLayer_.get(); }
-    int idleTickCount() const { return idleTicks_; }
+    int idleTickCount() const { return idleReminder_.tickCount(); }
+    // The pause popup open on this scene, or null.
+    ExitPopUp* pausePopup() const;
+
+    // The autoplay: the pause popup's "Yes" once it answers, nothing while the task popup shows, else
+    // the scene's autoplayPlay(); when that has nothing left to do, the level button.
+    void autoplayMove(Hands& hands) final;
 
     // The level button's default place: design (55, 960), moved up by I5_Width.
     static eng::Vec2 defaultLevelButtonPosition();
@@ -82,37 +119,35 @@ class MiniGameFrame : public GameLayer {
     static eng::Vec2 completionBurstPoint();
 
   protected:
-    // Steps 1 and 2: the base layer with the analytics name "Lollyvale : " + className, then
-    // Which_Level = stationIndex. False only when the base layer fails.
-    bool initMiniGame(const std::string& className, int stationIndex);
-    // Step 4: the particle layer (z particleZ) and the hint layer (z 100).
-    void addParticleAndHintLayers(int particleZ = kLayerZ);
-    // Step 6: "Setting_Level.png" at z 1000, scaled to the average scale, hidden, tag 0.
-    void createLevelButton();
-    void createLevelButton(eng::Vec2 position);
-    // Step 6 on the showings that introduce the task: the popup at z 10000 (it sets Is_Char_Popup).
-    void createTaskPopup();
+    // ---- the scene's own parts, called by the frame ----------------------------------------------
+    // Step 5: the scene's content.
+    virtual void buildContent() {}
+    // Whether this showing creates the task popup (by default from def().taskPopup and the counter).
+    virtual bool showsTaskPopup() const;
+    // After the task popup, with the level button already shown: the first prompts of play.
+    virtual void onTaskPopupClosed() {}
+    // 1.0 s after init on a showing without the popup: the scene's own opening voice.
+    virtual void startLaterShowing() {}
+    // The scene's touch rules, after the frame's tests (see above).
+    virtual void touchBegan(const eng::Touch& /*touch*/) {}
+    virtual void touchMoved(const eng::Touch& /*touch*/) {}
+    virtual void touchEnded(const eng::Touch& /*touch*/) {}
+    // The autoplay's next move in play; false when nothing is left to do but leave.
+    virtual bool autoplayPlay(Hands& /*hands*/) { return false; }
+
+    // ---- pieces the scenes use ---------------------------------------------------------------------
+    // The one finger that owns a drag; the frame ignores the others while it is taken.
+    OneFingerDrag& fingerDrag() { return fingerDrag_; }
     void showLevelButton();
     void hideLevelButton();
-    // Step 7: Start_Vocal once after 1.0 s.
-    void scheduleStartVocal();
     // Event delivery off now and on again after `seconds` (the input locks of the scenes).
     void holdTouchesFor(float seconds);
     // Event delivery on after `seconds`, without switching it off now.
     void scheduleTouchEnable(float seconds);
 
-    // The level button's tap, at the start of onTouchesBegan right after the popup test: when the
-    // last touch lies on the button, the button is not busy (tag 10) and, unless a scene waives it,
-    // visible: button sound, tag 10, a short bounce, then tag 0 and the pause popup over the paused
-    // scene. True when the tap was taken.
-    enum class LevelButtonVisibility { Required, NotTested };
-    bool handleLevelButton(LevelButtonVisibility visibility = LevelButtonVisibility::Required);
-
     // The idle reminder.
-    void startIdleReminder(float firstDelay);
-    void stopIdleReminder();
-    // The end of a touch outside the task popup: count from 0 again, first tick after 1.0 s.
-    void restartIdleReminderAfterTouch();
+    void startIdleReminder(float firstDelay) { idleReminder_.start(firstDelay); }
+    void stopIdleReminder() { idleReminder_.stop(); }
     // What the 15th idle tick says: the scene's current task voice.
     virtual void replayTaskVoice() {}
 
@@ -137,12 +172,25 @@ class MiniGameFrame : public GameLayer {
     // The back key does nothing in a mini-game.
     void onKeyReleased(eng::KeyCode /*key*/) override {}
 
+    bool onTouchesBegan(const eng::Touch& touch) final;
+    void onTouchesMoved(const eng::Touch& touch) final;
+    void onTouchesEnded(const eng::Touch& touch) final;
+
   private:
+    void addParticleAndHintLayers(int particleZ);
+    void createLevelButton(eng::Vec2 position);
+    void createTaskPopup();
+    void scheduleStartVocal();
+    // The level button's tap: when the last touch lies on the button, the button is not busy (tag 10)
+    // and, unless the scene waives it, visible: button sound, a short bounce, then the pause popup
+    // over the paused scene. True when the tap was taken.
+    bool handleLevelButton();
     void openPausePopup();
     static void replaceScene(const eng::Ptr<eng::Scene>& next, double fadeSeconds);
 
     int stationIndex_ = 0;
-    int idleTicks_ = 0;
+    IdleReminder idleReminder_{this, kIdleReminderTick, [this] { replayTaskVoice(); }};
+    OneFingerDrag fingerDrag_;
     eng::Ptr<ParticleSetup> particleLayer_;
     eng::Ptr<HintAnimation> hintLayer_;
     eng::Ptr<eng::Sprite> levelButton_;

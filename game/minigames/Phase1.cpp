@@ -4,7 +4,9 @@
 #include "game/app/Scenes.h"
 #include "game/app/SkeletonCache.h"
 #include "game/common/CustomActions.h"
+#include "game/common/DriftingCloud.h"
 #include "game/common/Layout.h"
+#include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
 #include "game/platform/demoClass.h"
 
@@ -24,15 +26,6 @@ constexpr uint8_t kShadowOpacity = 200;
 
 eng::Director& director() {
     return eng::Engine::get().director();
-}
-
-uint32_t drawRandom() {
-    return eng::Engine::get().random().next();
-}
-
-// A design point in screen units.
-eng::Vec2 design(float x, float y) {
-    return {POSX() * x, POSY() * y};
 }
 
 eng::Ptr<eng::MoveBy> runToTheRight() {
@@ -87,8 +80,7 @@ void Phase1::createScenery() {
     eng::Ptr<eng::ParticleSystem> sky = eng::ParticleSystem::create("SkyParticle.plist");
     sky->setPosition(512, 1068);
     addChild(sky, 0);
-    GenerateCloudAnimation();
-    schedule([this](float) { GenerateCloudAnimation(); }, "GenerateCloudAnimation", 6.0f);
+    startDriftingClouds(this, this);
 
     createSprite(this, "Phs1_Objetc3.png", design(556, 602), 3);
     createSprite(this, "Phs1_Objetc1.png", design(325, 627), 0);
@@ -128,16 +120,6 @@ void Phase1::createShadowsAndHomeButton() {
     catShadow->setOpacity(kShadowOpacity);
 
     homeButton_ = createSprite(this, "Setting_Home.png", design(70, 930) + eng::Vec2(0, I5_Width), 0);
-}
-
-void Phase1::GenerateCloudAnimation() {
-    double u = drawRandom() / 4294967296.0;
-    double v = drawRandom() / 4294967295.0;
-    eng::Ptr<eng::Sprite> cloud = eng::Sprite::create("MainScreen_cloud.png");
-    cloud->setPosition(1200, static_cast<float>(700 + 300 * u));
-    cloud->setScale(static_cast<float>(0.6 + 0.4 * v));
-    addChild(cloud);
-    cloud->runAction(eng::seq({eng::moveBy(15.0, {-1300, 0}), eng::make<eng::RemoveSelf>()}));
 }
 
 // ---- idling -------------------------------------------------------------------------------------

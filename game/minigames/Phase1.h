@@ -23,8 +23,6 @@ class Phase1 final : public GameLayer {
     void speakVocal();
     // Every 0.1 s: idle animations for the heroine and the cat while they stand still.
     void char_Random_Anim();
-    // One drifting cloud; at init and every 6.0 s.
-    void GenerateCloudAnimation();
 
     // The elements, for those who look at the scene from outside.
     eng::Sprite* background() const { return background1_.get(); }

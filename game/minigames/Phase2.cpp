@@ -1,6 +1,7 @@
 #include "game/minigames/Phase2.h"
 
 #include "game/app/GameState.h"
+#include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/CharacterPopup.h"
@@ -58,14 +59,12 @@ eng::Ptr<eng::FiniteTimeAction> popToScale(float sx, float sy) {
 
 } // namespace
 
-bool Phase2::init() {
-    if (!initMiniGame("Phase2", kStation))
-        return false;
-    addParticleAndHintLayers();
+// The showing counter is Phs1_Which_Item; the first chocolate introduces the task.
+const MiniGameDef Phase2::kDef{"Phase2", /*station*/ 1, &Phs1_Which_Item, /*keyBack*/ 2.0f,
+                               /*holdTouches*/ 2.0f};
 
-    int previous = Phs1_Which_Item;
-    Phs1_Which_Item = previous + 1;
-    pieceCount_ = previous == 0 ? 6 : 8;
+void Phase2::buildContent() {
+    pieceCount_ = Phs1_Which_Item == 1 ? 6 : 8;
     // A counter past 3 (never reached in a game) plays the last chocolate again.
     chocolate_ = std::min(Phs1_Which_Item, 3);
 
@@ -75,21 +74,9 @@ bool Phase2::init() {
         placedCount_ = 1;
     createPieces();
     panel_ = createSprite(this, "Phs2_Panel.png", eng::Vec2(384 * POSX(), 155 * POSY() - I5_Width), 10);
-    createLevelButton();
 
-    scheduleStartVocal();
     scheduleOnce([this](float) { item_Starting_Effect(); }, 2.0f, "item_Starting_Effect");
     schedule([this](float) { item_Shadow_Effect(); }, "item_Shadow_Effect");
-
-    if (Phs1_Which_Item == 1)
-        createTaskPopup();
-    else
-        showLevelButton();
-
-    scheduleEnableKeyBack(2.0f);
-    holdTouchesFor(2.0f);
-    squeezeForTallScreen();
-    return true;
 }
 
 void Phase2::fillPositions() {
@@ -124,15 +111,11 @@ void Phase2::createPieces() {
         pieces_[k].shadow->setLocalZOrder(pieces_[k].shadowZ);
 }
 
-void Phase2::Start_Vocal() {
-    if (Phs1_Which_Item == 1)
-        MiniGameFrame::Start_Vocal();
-    else
-        playEffect("Heres another chocolate to decorate.mp3");
+void Phase2::startLaterShowing() {
+    playEffect("Heres another chocolate to decorate.mp3");
 }
 
-void Phase2::Entry_Sound() {
-    showLevelButton();
+void Phase2::onTaskPopupClosed() {
     eng::Vec2 from = pieces_[0].panelSlot + eng::Vec2(30 * POSX(), 0);
     eng::Vec2 to = pieces_[0].shadowPosition;
     if (hintLayer())
@@ -156,18 +139,13 @@ void Phase2::item_Shadow_Effect() {
         target->runAction(eng::seq({eng::fadeTo(0.5, 150), eng::fadeTo(0.5, 255)}));
 }
 
-bool Phase2::onTouchesBegan(const eng::Touch& touch) {
-    if (Is_Char_Popup)
-        return true;
-    if (selectedPiece_ != kNoPiece)
-        return true; // another finger while a piece is being dragged
-    handleLevelButton();
+void Phase2::touchBegan(const eng::Touch& touch) {
     if (background_->getNumberOfRunningActions() > 0)
-        return true;
+        return;
     // While the level button opens the pause popup no piece is taken: the popup would freeze the
     // drag and its piece would never come down.
     if (levelButton()->getTag() == kBusyTag)
-        return true;
+        return;
 
     eng::Vec2 point = lastTouchPosition();
     for (int k = 1; k <= pieceCount_; ++k) {
@@ -177,25 +155,24 @@ bool Phase2::onTouchesBegan(const eng::Touch& touch) {
             piece.panelPiece->setVisible(false);
             piece.movingPiece->setPosition(point.x, point.y + 50 * POSY());
             selectedPiece_ = k;
-            dragTouchId_ = touch.id;
+            fingerDrag().take(touch);
             if (hintLayer())
                 hintLayer()->HideHint();
             break;
         }
     }
-    return true;
 }
 
-void Phase2::onTouchesMoved(const eng::Touch& touch) {
-    if (selectedPiece_ == kNoPiece || !isDragTouch(touch))
+void Phase2::touchMoved(const eng::Touch& touch) {
+    if (selectedPiece_ == kNoPiece || !fingerDrag().isOwnedBy(touch))
         return;
     hideLevelButton();
     eng::Vec2 point = lastTouchPosition();
     selected().movingPiece->setPosition(point.x, point.y + 80 * POSY());
 }
 
-void Phase2::onTouchesEnded(const eng::Touch& touch) {
-    if (selectedPiece_ == kNoPiece || !isDragTouch(touch))
+void Phase2::touchEnded(const eng::Touch& touch) {
+    if (selectedPiece_ == kNoPiece || !fingerDrag().isOwnedBy(touch))
         return;
     showLevelButton();
 
@@ -224,7 +201,7 @@ void Phase2::placeSelectedPiece() {
     piece.movingPiece->runAction(popToScale(POSX(), POSY()));
     piece.shadow->setVisible(false);
     selectedPiece_ = kNoPiece;
-    dragTouchId_ = -1;
+    fingerDrag().release();
 }
 
 bool Phase2::isNearAnyShadow(eng::Vec2 point) const {
@@ -241,7 +218,7 @@ void Phase2::returnSelectedPiece() {
         eng::seq({eng::moveTo(0.2, piece.panelSlot), eng::make<eng::Place>(placeholderPoint())}));
     piece.panelPiece->runAction(eng::seq({eng::delay(0.2), eng::make<eng::Show>()}));
     selectedPiece_ = kNoPiece;
-    dragTouchId_ = -1;
+    fingerDrag().release();
     holdTouchesFor(kReturnLockSeconds);
 }
 
@@ -270,6 +247,26 @@ void Phase2::completeChocolate() {
                             Touch_Enable();
                             startLevelButtonPulse();
                         })}));
+}
+
+// ---- autoplay -------------------------------------------------------------------------------------
+
+bool Phase2::autoplayPlay(Hands& hands) {
+    for (int piece = 1; piece <= pieceCount_; ++piece) {
+        eng::Sprite* waiting = panelPiece(piece);
+        if (panelSlot(piece) == placeholderPoint() || !waiting->isVisible() ||
+            waiting->getNumberOfRunningActions() > 0)
+            continue;
+        // The piece rides 80 above the finger: let it go just below its shadow. A child sometimes lets
+        // go too early, beside a shadow, and the piece flies home.
+        eng::Vec2 target = shadowPosition(piece) - eng::Vec2(0, 80);
+        if (hands.makesMistake())
+            target += eng::Vec2(45, 0);
+        hands.drag(Hands::centreOf(waiting), Hands::onScreen(this, target), 0.5);
+        return true;
+    }
+    // The next chocolate comes by itself.
+    return placedCount_ < pieceCount_ || chocolate_ < 3;
 }
 
 } // namespace game

@@ -21,7 +21,7 @@ namespace game {
 
 class Phase2 : public MiniGameFrame {
   public:
-    static constexpr int kStation = 1;
+    static const MiniGameDef kDef;
     static constexpr int kMaxPieces = 8;
     static constexpr float kRightPlaceDistance = 30;
     static constexpr float kNearShadowDistance = 60;
@@ -29,9 +29,7 @@ class Phase2 : public MiniGameFrame {
 
     static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<Phase2>(); }
 
-    bool init() override;
-    void Start_Vocal() override;
-    void Entry_Sound() override;
+    const MiniGameDef& def() const override { return kDef; }
     // The panel pieces' entrance, once 2.0 s after init.
     void item_Starting_Effect();
     // The dragged piece's shadow blinks, every frame.
@@ -52,9 +50,13 @@ class Phase2 : public MiniGameFrame {
     static eng::Vec2 placeholderPoint() { return {100000, 100000}; }
 
   protected:
-    bool onTouchesBegan(const eng::Touch& touch) override;
-    void onTouchesMoved(const eng::Touch& touch) override;
-    void onTouchesEnded(const eng::Touch& touch) override;
+    void buildContent() override;
+    void onTaskPopupClosed() override;
+    void startLaterShowing() override;
+    void touchBegan(const eng::Touch& touch) override;
+    void touchMoved(const eng::Touch& touch) override;
+    void touchEnded(const eng::Touch& touch) override;
+    bool autoplayPlay(Hands& hands) override;
 
   private:
     struct Piece {
@@ -75,13 +77,11 @@ class Phase2 : public MiniGameFrame {
     bool isNearAnyShadow(eng::Vec2 point) const;
     void completeChocolate();
     void bounceAllPieces();
-    bool isDragTouch(const eng::Touch& touch) const { return touch.id == dragTouchId_; }
 
     int chocolate_ = 0;
     int pieceCount_ = 0;
     int selectedPiece_ = kNoPiece;
     int placedCount_ = 0;
-    int dragTouchId_ = -1;
     std::array<Piece, kMaxPieces> pieces_;
     eng::Ptr<eng::Sprite> background_;
     eng::Ptr<eng::Sprite> panel_;

@@ -8,15 +8,13 @@ namespace game {
 
 class Phase3 : public MiniGameFrame {
   public:
-    static constexpr int kStation = 2;
+    static const MiniGameDef kDef;
 
     static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<Phase3>(); }
-
-    bool init() override;
-    void Start_Vocal() override;
+    const MiniGameDef& def() const override { return kDef; }
 
   protected:
-    bool onTouchesBegan(const eng::Touch& touch) override;
+    void buildContent() override;
 
   private:
     eng::Ptr<eng::Sprite> background_;

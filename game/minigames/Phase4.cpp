@@ -10,28 +10,11 @@ namespace game {
 // questions and their candy groups, the entry run, the convoys, the praise and the idle reminder
 // with the question.
 
-bool Phase4::init() {
-    if (!initMiniGame("Phase4", kStation))
-        return false;
-    addParticleAndHintLayers();
+const MiniGameDef Phase4::kDef{"Phase4",         /*station*/ 3,     /*showingCounter*/ nullptr,
+                               /*keyBack*/ 2.0f, /*holdTouches*/ 0, TaskPopupOn::EveryShowing};
 
-    background_ = createSprite(this, "Phs4_BG.png", eng::Vec2(POSX() * 384, POSY() * 512));
-
-    createLevelButton();
-    createTaskPopup();
-    scheduleStartVocal();
-    scheduleEnableKeyBack(2.0f);
-    squeezeForTallScreen();
-    return true;
-}
-
-bool Phase4::onTouchesBegan(const eng::Touch& /*touch*/) {
-    if (Is_Char_Popup)
-        return true;
-    if (handleLevelButton())
-        return true;
-    // TODO: the candy groups' taps.
-    return true;
+void Phase4::buildContent() {
+    background_ = createSprite(this, "Phs4_BG.png", design(384, 512));
 }
 
 } // namespace game

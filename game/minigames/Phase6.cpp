@@ -6,30 +6,14 @@
 
 namespace game {
 
-// TODO: the shape and colour search itself: the garden with its swaying plants and clouds, the
-// eight objects that gather and hide, the instructions in their ask order, finds and wrong taps with
-// this scene's own praise and correction lists.
+// TODO: the shape and colour search itself: the garden, the eight objects and their hiding places,
+// the instructions, the finds and the wrong taps, the completion.
 
-bool Phase6::init() {
-    if (!initMiniGame("Phase6", kStation))
-        return false;
-    addParticleAndHintLayers();
+const MiniGameDef Phase6::kDef{"Phase6",         /*station*/ 5,     /*showingCounter*/ nullptr,
+                               /*keyBack*/ 2.0f, /*holdTouches*/ 0, TaskPopupOn::EveryShowing};
 
-    background_ = createSprite(this, "Phs6_BG.png", eng::Vec2(POSX() * 384, POSY() * 512));
-
-    createLevelButton();
-    createTaskPopup();
-    scheduleStartVocal();
-    scheduleEnableKeyBack(2.0f);
-    squeezeForTallScreen();
-    return true;
-}
-
-bool Phase6::onTouchesBegan(const eng::Touch& /*touch*/) {
-    if (Is_Char_Popup)
-        return true;
-    handleLevelButton();
-    return true;
+void Phase6::buildContent() {
+    background_ = createSprite(this, "Phs6_BG.png", design(384, 512));
 }
 
 } // namespace game

@@ -8,14 +8,13 @@ namespace game {
 
 class Phase6 : public MiniGameFrame {
   public:
-    static constexpr int kStation = 5;
+    static const MiniGameDef kDef;
 
     static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<Phase6>(); }
-
-    bool init() override;
+    const MiniGameDef& def() const override { return kDef; }
 
   protected:
-    bool onTouchesBegan(const eng::Touch& touch) override;
+    void buildContent() override;
 
   private:
     eng::Ptr<eng::Sprite> background_;

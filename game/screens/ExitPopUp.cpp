@@ -28,10 +28,6 @@ constexpr double kButtonCallBackDelay = 0.4;
 constexpr double kBoardDelay = 0.1;
 constexpr double kBoardFadeSeconds = 0.1;
 
-eng::Vec2 design(float x, float y) {
-    return {POSX() * x, POSY() * y};
-}
-
 void pauseTree(eng::Node* node) {
     node->pause();
     for (const eng::Ptr<eng::Node>& child : node->getChildren())

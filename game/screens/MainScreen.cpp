@@ -5,7 +5,10 @@
 #include "game/app/Scenes.h"
 #include "game/app/SkeletonCache.h"
 #include "game/common/CustomActions.h"
+#include "game/common/DriftingCloud.h"
+#include "game/common/Hands.h"
 #include "game/common/Layout.h"
+#include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
 #include "game/platform/demoClass.h"
 
@@ -30,10 +33,6 @@ eng::Audio& audio() {
     return eng::Engine::get().audio();
 }
 
-uint32_t drawRandom() {
-    return eng::Engine::get().random().next();
-}
-
 void playEffect(const std::string& file) {
     audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
@@ -43,11 +42,6 @@ std::vector<std::string> windmillFrames() {
     for (int i = 1; i <= 5; ++i)
         frames.push_back("Pavan_Chaki_Anim" + std::to_string(i) + ".png");
     return frames;
-}
-
-// A design point in screen units.
-eng::Vec2 design(float x, float y) {
-    return {POSX() * x, POSY() * y};
 }
 
 eng::Ptr<eng::ActionInterval> easeScaleTo(double seconds, float factor) {
@@ -75,8 +69,7 @@ bool MainScreen::init() {
     contentLayer_ = eng::Layer::create();
     addChild(contentLayer_);
     createBackground();
-    GenerateCloudAnimation();
-    schedule([this](float) { GenerateCloudAnimation(); }, "GenerateCloudAnimation", 6.0f);
+    startDriftingClouds(this, contentLayer_.get());
     createTree();
     createWindmill();
     createTitle();
@@ -194,16 +187,6 @@ eng::Sprite* MainScreen::titlePart(int part) const {
 }
 
 // ---- timeline -----------------------------------------------------------------------------------
-
-void MainScreen::GenerateCloudAnimation() {
-    double u = drawRandom() / 4294967296.0;
-    double v = drawRandom() / 4294967295.0;
-    eng::Ptr<eng::Sprite> cloud = eng::Sprite::create("MainScreen_cloud.png");
-    cloud->setPosition(1200, static_cast<float>(700 + 300 * u));
-    cloud->setScale(static_cast<float>(0.6 + 0.4 * v));
-    contentLayer_->addChild(cloud);
-    cloud->runAction(eng::seq({eng::moveBy(15.0, {-1300, 0}), eng::make<eng::RemoveSelf>()}));
-}
 
 void MainScreen::Start_Vocal() {
     if (isLevelScreen) {
@@ -413,6 +396,13 @@ void MainScreen::tapHeroine() {
 
 void MainScreen::onKeyReleased(eng::KeyCode /*key*/) {
     demoClass::getInstance();
+}
+
+// ---- autoplay -------------------------------------------------------------------------------------
+
+void MainScreen::autoplayMove(Hands& hands) {
+    if (isTappable(playButton_.get()))
+        hands.tapOn(playButton_.get());
 }
 
 } // namespace game

@@ -23,8 +23,6 @@ class MainScreen final : public GameLayer {
 
     bool init() override;
 
-    // One drifting cloud; at init and every 6.0 s.
-    void GenerateCloudAnimation();
     // Once, 1.0 s after init: tells the host that the title is shown again after the board, then
     // shows the host's more-apps button.
     void Start_Vocal();
@@ -45,6 +43,9 @@ class MainScreen final : public GameLayer {
     eng::Sprite* voiceSwitch() const { return voiceSwitch_.get(); }
     eng::SkeletonNode* heroine() const { return heroine_.get(); }
     eng::Label* privacyLink() const { return privacyLink_.get(); }
+
+    // The autoplay taps Play (taps during its entrance are ignored; the next look tries again).
+    void autoplayMove(Hands& hands) override;
 
   protected:
     bool onTouchesBegan(const eng::Touch& touch) override;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint64_t kGoldenTraceHash = 0xd9a7802858df6083ull;
+constexpr uint64_t kGoldenTraceHash = 0x8087486c9146a865ull;
 
 uint64_t fnv1a(const std::string& text) {
     uint64_t hash = 0xcbf29ce484222325ull;

@@ -85,13 +85,10 @@ TEST_F(CharacterPopupTest, TheSkipButtonIgnoresTapsUntilItShowsThenHandsOverAtOn
 // A mini-game whose station has no lines.
 class StationWithoutLines : public MiniGameFrame {
   public:
-    bool init() override {
-        if (!initMiniGame("StationWithoutLines", 9))
-            return false;
-        createLevelButton();
-        createTaskPopup();
-        scheduleStartVocal();
-        return true;
+    const MiniGameDef& def() const override {
+        static const MiniGameDef facts{"StationWithoutLines",    /*station*/ 9, nullptr, 2.0f, 0,
+                                       TaskPopupOn::EveryShowing};
+        return facts;
     }
 };
 

@@ -210,22 +210,22 @@ TEST_F(MiniGameFrameTest, TwoQuickTapsOnTheLevelButtonOpenOnePausePopup) {
 class IdleGame : public MiniGameFrame {
   public:
     static constexpr float kFirstDelay = 4.0f;
-    bool init() override {
-        if (!initMiniGame("IdleGame", 2))
-            return false;
-        createLevelButton();
-        showLevelButton();
-        startIdleReminder(kFirstDelay);
-        return true;
+    const MiniGameDef& def() const override {
+        static int showings = 1; // a later showing: no task popup
+        static const MiniGameDef facts{"IdleGame",
+                                       /*station*/ 2,
+                                       &showings,
+                                       2.0f,
+                                       0,
+                                       TaskPopupOn::FirstShowing,
+                                       LevelButtonVisibility::Required,
+                                       /*idleReminder*/ true};
+        return facts;
     }
 
   protected:
+    void buildContent() override { startIdleReminder(kFirstDelay); }
     void replayTaskVoice() override { playEffect("task voice.mp3"); }
-    bool onTouchesBegan(const eng::Touch&) override {
-        stopIdleReminder();
-        return true;
-    }
-    void onTouchesEnded(const eng::Touch&) override { restartIdleReminderAfterTouch(); }
 };
 
 TEST_F(MiniGameFrameTest, TheIdleReminderComesFirstAfterItsDelayAnd14SecondsThenEvery15Seconds) {

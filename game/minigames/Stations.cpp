@@ -1,0 +1,61 @@
+#include "game/minigames/Stations.h"
+
+#include "game/minigames/Phase2.h"
+#include "game/minigames/Phase3.h"
+#include "game/minigames/Phase4.h"
+#include "game/minigames/Phase5.h"
+#include "game/minigames/Phase6.h"
+#include "game/minigames/Phase7.h"
+#include "game/minigames/Phase8.h"
+
+#include <array>
+
+namespace game {
+
+namespace {
+
+const std::array<Station, kStations>& stations() {
+    static const std::array<Station, kStations> table = {{
+        {13,
+         &Phase2::kDef,
+         &Phase2::createScene,
+         {{"Pose_8", "Pose_9"},
+          "decorate the chocolates.mp3",
+          5.76f,
+          "Drag the pieces and put them.mp3",
+          5.19f}},
+        {33,
+         &Phase3::kDef,
+         &Phase3::createScene,
+         {{"Pose_8", "Pose_9"}, "catch all these letters.mp3", 12.67f, "", 0}},
+        {44, &Phase4::kDef, &Phase4::createScene, {{"Pose_8"}, "Count the candies.mp3", 7.56f, "", 0}},
+        {53,
+         &Phase5::kDef,
+         &Phase5::createScene,
+         {{"Pose_8", "Pose_9"}, "All the lollipops are growing in the garden.mp3", 13.55f, "", 0}},
+        {65,
+         &Phase6::kDef,
+         &Phase6::createScene,
+         {{"Pose_8", "Pose_9"},
+          "All the things Zuzu needs are here.mp3",
+          5.24f,
+          "Zuzu needs your help to find things.mp3",
+          8.03f}},
+        {86, &Phase7::kDef, &Phase7::createScene, {{"Pose_8"}, "Every objects are hidden.mp3", 8.3f, "", 0}},
+        {100,
+         &Phase8::kDef,
+         &Phase8::createScene,
+         {{"Pose_8"}, "prepare some delicious food.mp3", 8.5f, "", 0}},
+    }};
+    return table;
+}
+
+} // namespace
+
+const Station* stationOf(int whichLevel) {
+    if (whichLevel < 1 || whichLevel > kStations)
+        return nullptr;
+    return &stations()[static_cast<size_t>(whichLevel - 1)];
+}
+
+} // namespace game
