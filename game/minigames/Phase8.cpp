@@ -1,18 +1,74 @@
 #include "game/minigames/Phase8.h"
 
 #include "game/common/Layout.h"
+#include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
 
 #include <cstdio>
 
 namespace game {
 
-// TODO: the kitchen steps themselves: mixing, the stove, the moulds, the fridge, colouring and
-// decorating, the step machine between them and the kitchen's own praise list.
+namespace {
+
+struct Flavour {
+    eng::Color3B colour;
+    const char* voice; // null: none
+};
+
+// Flavours 3 and 6 share a colour; their cups differ by the fruit drawn on them.
+const Flavour kFlavours[] = {
+    {{67, 34, 93}, "Add some Grapes flavour to it.mp3"},
+    {{152, 206, 86}, nullptr},
+    {{206, 100, 59}, "Thats the apple flavour.mp3"},
+    {{251, 247, 104}, "Oh! Thats the banana flavour.mp3"},
+    {{217, 87, 76}, "Its a watermelon flavour.mp3"},
+    {{206, 100, 59}, "Thats the strawberry flavou.mp3"},
+};
+
+const char* const kKitchenPraise[] = {"awesome.mp3",  "good job.mp3",  "you doing great.mp3",
+                                      "welldone.mp3", "excellent.mp3", "you doing great.mp3",
+                                      "great.mp3"};
+
+const Flavour& flavourOf(int flavour) {
+    if (flavour < 1 || flavour > 6)
+        flavour = 1;
+    return kFlavours[flavour - 1];
+}
+
+std::unique_ptr<KitchenStep> makeStep(int step, Phase8& kitchen) {
+    switch (step) {
+    case 1:
+        return makeMixingStep(kitchen);
+    case 2:
+        return makeStoveStep(kitchen);
+    case 3:
+        return makeMouldsStep(kitchen);
+    case 4:
+        return makeFridgeStep(kitchen);
+    case 5:
+        return makeColouringStep(kitchen);
+    case 6:
+        return makeDecorationStep(kitchen);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
 
 // The kitchen writes Phs8_View_Counter itself, step by step; it advances no counter at init.
 const MiniGameDef Phase8::kDef{"Phase8", /*station*/ 7, /*showingCounter*/ nullptr, /*keyBack*/ 2.0f,
                                /*holdTouches*/ 2.0f};
+
+Phase8::~Phase8() = default;
+
+eng::Color3B Phase8::flavourColour(int flavour) {
+    return flavourOf(flavour).colour;
+}
+
+const char* Phase8::flavourVoice(int flavour) {
+    return flavourOf(flavour).voice;
+}
 
 int Phase8::backgroundPictureOfStep(int step) {
     if (step >= 1 && step <= 3)
@@ -30,6 +86,48 @@ void Phase8::buildContent() {
     background_->setPosition(POSX() * 384, POSY() * 512);
     background_->setScale(POSX(), POSY());
     addChild(background_, 0);
+
+    step_ = makeStep(kitchenStep_, *this);
+    if (step_)
+        step_->build();
+}
+
+void Phase8::appreciation_Vocal(bool right) {
+    uint32_t r = drawRandom();
+    playEffect(right ? kKitchenPraise[r % 7] : correctionVoice(r));
+}
+
+void Phase8::goToStep(int next, double delay, bool keepEventsOn) {
+    Phs8_View_Counter = next;
+    if (!keepEventsOn)
+        Touch_Disable();
+    runAction(eng::seq(
+        {eng::delay(delay), eng::call([this] { replaceWithNextShowing<Phase8>(kStepFadeSeconds); })}));
+}
+
+void Phase8::touchBegan(const eng::Touch& touch) {
+    if (step_)
+        step_->touchBegan(touch);
+}
+
+void Phase8::touchMoved(const eng::Touch& touch) {
+    if (isDragging())
+        hideLevelButton();
+    if (step_)
+        step_->touchMoved(touch);
+    if (!isDragging())
+        showLevelButton();
+}
+
+void Phase8::touchEnded(const eng::Touch& touch) {
+    if (!Is_Char_Popup)
+        showLevelButton();
+    if (step_)
+        step_->touchEnded(touch);
+}
+
+bool Phase8::autoplayPlay(Hands& hands) {
+    return step_ && step_->autoplayPlay(hands);
 }
 
 } // namespace game
