@@ -1,5 +1,5 @@
 // The lollyvale program.
-#include "game/app/Program.h"
+#include "game/program/Program.h"
 
 int main(int argc, char** argv) {
     return game::runProgram(argc, argv);

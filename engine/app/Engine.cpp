@@ -8,37 +8,29 @@
 
 namespace eng {
 
-namespace {
-Engine* g_current = nullptr; // the one engine of the process, see Engine::current()
-}
-
 Engine::Engine(EngineConfig config)
     : dataDir_(config.dataDir), random_(config.seedFromOs ? Random::seedFromOs() : config.seed),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
       settings_(config.dataDir, SettingsStore::Writes::Background), assets_(config.assetDir) {
-    if (g_current) {
+    if (Services::current()) {
         std::fprintf(stderr, "engine: a second Engine was created while one lives\n");
         std::abort();
     }
-    g_current = this;
+    setCurrent(this);
 }
 
 Engine::~Engine() {
     director_.end();
     extensions_.clear();
-    g_current = nullptr;
+    setCurrent(nullptr);
 }
 
 Engine* Engine::current() {
-    return g_current;
+    return static_cast<Engine*>(Services::current());
 }
 
 Engine& Engine::get() {
-    if (!g_current) {
-        std::fprintf(stderr, "engine: no Engine exists; create one first (the game or a HeadlessDriver)\n");
-        std::abort();
-    }
-    return *g_current;
+    return static_cast<Engine&>(Services::get());
 }
 
 void Engine::setAudio(std::unique_ptr<Audio> audio) {

@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/core/Services.h"
 #include "engine/store/SettingsStore.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ struct EngineConfig {
     std::unique_ptr<Audio> audio; // null: a recording (silent) audio
 };
 
-class Engine {
+class Engine final : public Services {
   public:
     explicit Engine(EngineConfig config);
     ~Engine();
@@ -38,12 +39,12 @@ class Engine {
     // The engine that lives now; aborts with a message when there is none.
     static Engine& get();
 
-    Director& director() { return director_; }
-    Random& random() { return random_; }
+    Director& director() override { return director_; }
+    Random& random() override { return random_; }
     Audio& audio() { return *audio_; }
     SettingsStore& settings() { return settings_; }
-    Assets& assets() { return assets_; }
-    const std::string& dataDir() const { return dataDir_; }
+    Assets& assets() override { return assets_; }
+    const std::string& dataDir() const override { return dataDir_; }
     // Replaces the sound engine (the desktop puts in the real one once the device is open).
     void setAudio(std::unique_ptr<Audio> audio);
     // Puts a layer around the sound engine (the trace): `wrap` gets the current one and returns the new.
@@ -54,24 +55,10 @@ class Engine {
     void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
     bool openUrl(const std::string& url);
 
-    // Services of other engine parts (drawing, skeleton data) hang here, created on first use and
-    // destroyed with the engine, before the Director's scenes are gone.
-    struct Extension {
-        virtual ~Extension() = default;
-    };
-    template <typename T> T& extension() {
-        auto& slot = extensions_[typeKey<T>()];
-        if (!slot)
-            slot = std::make_unique<T>();
-        return static_cast<T&>(*slot);
-    }
+  protected:
+    std::unique_ptr<Extension>& extensionSlot(const void* key) override { return extensions_[key]; }
 
   private:
-    template <typename T> static const void* typeKey() {
-        static const char key = 0;
-        return &key;
-    }
-
     std::string dataDir_;
     Random random_;
     std::unique_ptr<Audio> audio_;

@@ -1,8 +1,9 @@
 #include "engine/audio/MixerAudio.h"
 
-#include "engine/app/Engine.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -30,7 +31,7 @@ int mixerVolume(float unit) {
 }
 
 std::string resolve(const std::string& name) {
-    if (Engine* engine = Engine::current())
+    if (Services* engine = Services::current())
         return engine->assets().fullPath(name);
     return name;
 }

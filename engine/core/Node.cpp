@@ -1,7 +1,8 @@
 #include "engine/core/Node.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace eng {
 namespace {
 // The frame the Director is in (or last finished); work started in it begins with the next one.
 uint64_t currentFrame() {
-    Engine* engine = Engine::current();
+    Services* engine = Services::current();
     return engine ? engine->director().getFrameCount() : 0;
 }
 } // namespace
@@ -469,7 +470,7 @@ void Node::removeAllListeners() {
 
 namespace {
 Size designSize() {
-    if (Engine* engine = Engine::current())
+    if (Services* engine = Services::current())
         return engine->director().getWinSize();
     return {768, 1024};
 }

@@ -1,7 +1,8 @@
 #include "engine/render/FontCache.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 #include <SDL_ttf.h>
 
@@ -34,7 +35,7 @@ FontCache::~FontCache() {
 
 std::string FontCache::resolve(const std::string& name, bool bold) {
     if (!name.empty()) {
-        Engine* engine = Engine::current();
+        Services* engine = Services::current();
         std::string path = engine ? engine->assets().fullPath(name) : "";
         if (path.empty() && engine && name.find('.') == std::string::npos)
             path = engine->assets().fullPath(name + ".ttf");

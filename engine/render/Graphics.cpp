@@ -17,7 +17,7 @@ Graphics::~Graphics() {
 
 SdlRenderer& Graphics::renderer() {
     if (!renderer_) {
-        Size design = Engine::get().director().getWinSize();
+        Size design = Services::get().director().getWinSize();
         renderer_ = SdlRenderer::createSoftware(static_cast<int>(std::lround(design.width)),
                                                 static_cast<int>(std::lround(design.height)), design);
         if (!renderer_) {

@@ -4,7 +4,7 @@
 // Reach it with Graphics::get(). Until a front end installs a renderer (the desktop window does), the
 // first use creates SDL's software renderer on an in-memory surface of the design size, so drawing,
 // render textures and frame capture work with no display at all.
-#include "engine/app/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -14,13 +14,13 @@ namespace eng {
 
 class FontCache;
 
-class Graphics : public Engine::Extension {
+class Graphics : public Services::Extension {
   public:
     Graphics();
     ~Graphics() override;
 
     // The graphics of the current engine (aborts when there is no engine).
-    static Graphics& get() { return Engine::get().extension<Graphics>(); }
+    static Graphics& get() { return Services::get().extension<Graphics>(); }
 
     // The renderer in use; created headless on first use when none was installed.
     SdlRenderer& renderer();

@@ -123,7 +123,7 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 void Label::rebuild() {
     Size box = def_.dimensions;
     TTF_Font* font = nullptr;
-    if (Engine::current())
+    if (Services::current())
         font =
             Graphics::get().fonts().font(def_.font, static_cast<int>(std::lround(def_.fontSize)), def_.bold);
     Surface text;

@@ -1,7 +1,9 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Services.h"
 #include "engine/render/Graphics.h"
 
 #include <pugixml.hpp>
@@ -178,7 +180,7 @@ bool ParticleDef::parse(const std::string& xmlText, ParticleDef& out, std::strin
 ParticleSystem::ParticleSystem() = default;
 
 Ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
-    Engine* engine = Engine::current();
+    Services* engine = Services::current();
     std::string path = engine ? engine->assets().fullPath(file) : "";
     if (path.empty()) {
         log::warn("Particles", "missing particle file ", file, "; the system stays empty");
@@ -230,7 +232,7 @@ void ParticleSystem::stopSystem() {
 }
 
 void ParticleSystem::emit() {
-    Random& random = Engine::get().random();
+    Random& random = Services::get().random();
     const ParticleDef& d = def_;
     Particle p;
     p.pos = {d.sourcePositionVariance.x * random.minusOneToOne(),

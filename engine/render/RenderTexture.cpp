@@ -1,7 +1,8 @@
 #include "engine/render/RenderTexture.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
@@ -115,7 +116,7 @@ std::vector<uint8_t> RenderTexture::readPixels() const {
 }
 
 std::string RenderTexture::saveToFile(const std::string& fileName) {
-    Engine* engine = Engine::current();
+    Services* engine = Services::current();
     if (!isPlainFileName(fileName)) {
         log::error("RenderTexture", "refusing to save a picture as \"", fileName,
                    "\": not a plain file name");

@@ -1,7 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 
@@ -104,7 +104,7 @@ void SdlRenderer::releasePicturesOfGoneScenes(const Director& director) {
     }
     if (purgePending_ && !director.isInTransition() && !director.isSceneSwitchPending()) {
         purgePending_ = false;
-        if (Engine* engine = Engine::current())
+        if (Services* engine = Services::current())
             engine->extension<Graphics>().textures().removeUnused();
     }
 }

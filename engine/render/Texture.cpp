@@ -152,7 +152,7 @@ Ptr<Texture> Texture::createPlaceholder() {
 }
 
 SDL_Texture* Texture::deviceTexture() {
-    Engine* engine = Engine::current();
+    Services* engine = Services::current();
     if (!engine)
         return nullptr;
     return deviceTexture(engine->extension<Graphics>().renderer());

@@ -1,7 +1,8 @@
 #include "engine/render/TextureCache.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -78,7 +79,7 @@ PictureDecoder& TextureCache::decoder() {
 }
 
 Ptr<Texture> TextureCache::load(const std::string& file) {
-    Engine* engine = Engine::current();
+    Services* engine = Services::current();
     std::string path = isAbsolute(file) || !engine ? file : engine->assets().fullPath(file);
     // Pack pictures never change, so they can be decoded later; a file given by its path (a picture the
     // game saves) is read now, as it is now.

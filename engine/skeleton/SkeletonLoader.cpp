@@ -1,5 +1,6 @@
-#include "engine/app/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonNode.h"
 
@@ -20,7 +21,7 @@ bool isFile(const std::string& path) {
 
 // A bare name is looked up in the asset pack; a path (or a name the pack lacks) is taken as it is.
 std::string resolve(const std::string& name) {
-    if (Engine* engine = Engine::current()) {
+    if (Services* engine = Services::current()) {
         std::string path = engine->assets().fullPath(name);
         if (!path.empty())
             return path;
@@ -65,7 +66,7 @@ bool readFile(const std::string& name, std::string& textOut, std::string& error)
 // (a studio's folder, a test fixture) is taken from there.
 void resolvePages(AtlasData& atlas, const std::string& atlasFile) {
     std::string folder = folderOf(resolve(atlasFile));
-    Engine* engine = Engine::current();
+    Services* engine = Services::current();
     for (AtlasPage& page : atlas.pages) {
         if (engine && engine->assets().exists(page.name))
             continue;

@@ -24,7 +24,6 @@ namespace game {
 
 namespace {
 
-const char* const kIdleKey = "isGameIdle";
 const char* const kRandomAnimKey = "char_Random_Anim";
 const char* const kFullAdKey = "showFullAd";
 
@@ -42,7 +41,6 @@ constexpr int kFrontZ = 5;
 constexpr int kCharacterZ = 100;
 constexpr int kHeroineWalkingZ = 5;
 constexpr int kCatBehindZ = 4;
-constexpr int kIdleRemindTick = 9;
 constexpr double kTouchLockSeconds = 1.6;
 constexpr double kStepSeconds = 0.4;
 constexpr double kDieFrameSeconds = 0.01;
@@ -250,7 +248,7 @@ void LevelScreen::startShowing() {
         resumeInterruptedWalk();
     else
         promptTurn();
-    startIdleReminder();
+    idleReminder_.start(IdleReminder::kDelayAfterTouch);
 }
 
 void LevelScreen::promptTurn() {
@@ -307,7 +305,7 @@ void LevelScreen::Entry_Sound() {
         background_->runAction(eng::call([] { playEffect(kCatsTurnVoice); }));
     }
     character_->setTag(1);
-    startIdleReminder();
+    idleReminder_.start(IdleReminder::kDelayAfterTouch);
 }
 
 void LevelScreen::appreciation_Vocal(bool right) {
@@ -323,12 +321,8 @@ void LevelScreen::appreciation_Vocal(bool right) {
     playEffect(kPraiseVoices[b % 7]);
 }
 
-void LevelScreen::isGameIdle() {
-    const int count = idleTicks_++;
-    if (count >= kIdleRemindTick) {
-        playEffect(isHeroinesTurn() ? kIdleReminderVoice : kCatsTurnVoice);
-        idleTicks_ = 0;
-    }
+void LevelScreen::remindOfTheTurn() {
+    playEffect(isHeroinesTurn() ? kIdleReminderVoice : kCatsTurnVoice);
 }
 
 void LevelScreen::char_Random_Anim() {
@@ -349,10 +343,6 @@ void LevelScreen::char_Random_Anim() {
 
 void LevelScreen::showFullAd() {
     demoClass::QORAPromotion_ShowMoreButton();
-}
-
-void LevelScreen::startIdleReminder() {
-    schedule([this](float) { isGameIdle(); }, kIdleKey, 1.0f, eng::Node::kRepeatForever, 1.0f);
 }
 
 void LevelScreen::showDieHint() {
@@ -479,7 +469,7 @@ void LevelScreen::redirectToLevel() {
 bool LevelScreen::onTouchesBegan(const eng::Touch& touch) {
     if (touchLock_->getNumberOfRunningActions() > 0)
         return false;
-    unschedule(kIdleKey);
+    idleReminder_.stop();
     if (isDieOverlayOpen()) {
         tapDie(touch);
         return true;
@@ -511,13 +501,9 @@ bool LevelScreen::tapHome(const eng::Touch& touch) {
     unscheduleAllCallbacks();
     eng::Engine::get().audio().stopAllEffects();
     demoClass::QORAPromotion_HideMoreButton();
-    homeButton_->setTag(kBusyTag);
-    TapButtonSound();
-    const float scale = AverageScale();
-    homeButton_->runAction(eng::seq({eng::scaleTo(0.1, 1.1f * scale), eng::scaleTo(0.1, scale), eng::call([] {
-                                         eng::Engine::get().director().replaceScene(
-                                             scenes::title(), eng::TransitionKind::RoundFade, 1.0);
-                                     })}));
+    BounceButton(homeButton_.get(), [] {
+        eng::Engine::get().director().replaceScene(scenes::title(), eng::TransitionKind::RoundFade, 1.0);
+    });
     return true;
 }
 
@@ -576,8 +562,7 @@ void LevelScreen::tapTile(const eng::Touch& touch) {
 }
 
 void LevelScreen::onTouchesEnded(const eng::Touch& /*touch*/) {
-    idleTicks_ = 0;
-    startIdleReminder();
+    idleReminder_.restartAfterTouch();
 }
 
 void LevelScreen::onKeyReleased(eng::KeyCode key) {

@@ -15,6 +15,7 @@
 // an action (the introduction, a prompt, the wait before the cat or the mini-game) only the home
 // button reacts; while the big die is open only the die reacts; a node tagged kBusyTag ignores taps.
 #include "game/common/GameLayer.h"
+#include "game/common/IdleReminder.h"
 
 #include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
@@ -31,6 +32,8 @@ class LevelScreen : public GameLayer {
   public:
     static constexpr int kTileCount = 100;
     static constexpr int kDieFrames = 143;
+    // The idle count read on the tick that reminds: the reminder comes 10 s after a touch ends.
+    static constexpr int kIdleRemindTick = 9;
 
     static eng::Ptr<eng::Scene> createScene();
     bool init() override;
@@ -50,7 +53,8 @@ class LevelScreen : public GameLayer {
     void Start_Vocal();
     void Entry_Sound();
     void appreciation_Vocal(bool right);
-    void isGameIdle();
+    // One tick of the idle reminder: "Its my  turn.mp3" (or the cat's turn) on the 10th idle second.
+    void isGameIdle() { idleReminder_.tick(); }
     void char_Random_Anim();
     void showFullAd();
 
@@ -71,7 +75,7 @@ class LevelScreen : public GameLayer {
     bool isDieOverlayOpen() const;
     bool hasStationFlag() const { return stationFlag_; }
     int getCurrentRoll() const { return currentRoll_; }
-    int getIdleTickCount() const { return idleTicks_; }
+    int getIdleTickCount() const { return idleReminder_.tickCount(); }
 
     // The autoplay: the big die, then the blinking tile, then the small die; now and then the child
     // dawdles long enough to hear the reminder.
@@ -96,7 +100,7 @@ class LevelScreen : public GameLayer {
     void resumeInterruptedWalk();
     void createHomeButton();
 
-    void startIdleReminder();
+    void remindOfTheTurn();
     void showDieHint();
     void blinkTile(int tile);
     void stopTileBlink(int tile);
@@ -131,7 +135,7 @@ class LevelScreen : public GameLayer {
 
     int currentRoll_ = 0;
     bool stationFlag_ = false;
-    int idleTicks_ = 0;
+    IdleReminder idleReminder_{this, kIdleRemindTick, [this] { remindOfTheTurn(); }};
 };
 
 } // namespace game

@@ -126,12 +126,15 @@ bool CharacterPopup::onTouchesBegan(const eng::Touch& /*touch*/) {
     stopAllActions();
     eng::Engine::get().audio().stopAllEffects();
     callParentEntrySound();
-    TapSound();
-    skipButton_->setTag(kBusyTag);
-    skipButton_->runAction(
-        eng::seq({eng::scaleTo(0.1, 1.1f * AverageScale()), eng::scaleTo(0.1, AverageScale()),
-                  eng::make<eng::Hide>(), eng::call([this] { endStep(); }), eng::delay(closingSeconds()),
-                  eng::call([this] { removePopup(); })}));
+    BounceButton(
+        skipButton_.get(),
+        [this] {
+            skipButton_->setVisible(false);
+            endStep();
+            skipButton_->runAction(
+                eng::seq({eng::delay(closingSeconds()), eng::call([this] { removePopup(); })}));
+        },
+        TapSound);
     return true;
 }
 

@@ -204,11 +204,7 @@ bool Phase1::onTouchesBegan(const eng::Touch& /*touch*/) {
         homeButton_->getTag() == kBusyTag)
         return true;
     stopTheRun();
-    homeButton_->setTag(kBusyTag);
-    TapButtonSound();
-    float average = AverageScale();
-    homeButton_->runAction(
-        eng::seq({eng::scaleTo(0.1, 1.1f * average), eng::scaleTo(0.1, average), eng::call(backToTheTitle)}));
+    BounceButton(homeButton_.get(), backToTheTitle);
     return true;
 }
 

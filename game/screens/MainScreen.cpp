@@ -337,19 +337,13 @@ void MainScreen::tapPlay() {
     Touch_Disable();
     playEffect("play button.mp3");
     particleLayer_->ResetParticle(false, playButton_->getPosition(), 0);
-    float average = AverageScale();
-    playButton_->runAction(
-        eng::seq({eng::scaleTo(0.1, 1.1f * average), eng::scaleTo(0.1, average), eng::call([] {
-                      director().replaceScene(scenes::openingRun(), eng::TransitionKind::RoundFade, 1.0);
-                  })}));
+    BounceButton(
+        playButton_.get(),
+        [] { director().replaceScene(scenes::openingRun(), eng::TransitionKind::RoundFade, 1.0); }, nullptr);
 }
 
 void MainScreen::bounceSwitch(eng::Sprite* button) {
-    TapButtonSound();
-    button->setTag(kBusyTag);
-    float average = AverageScale();
-    button->runAction(eng::seq(
-        {eng::scaleTo(0.1, 1.1f * average), eng::scaleTo(0.1, average), CCTagChange::create(kFreeTag)}));
+    BounceButton(button, [button] { button->setTag(kFreeTag); });
 }
 
 void MainScreen::tapSoundSwitch() {

@@ -2,7 +2,7 @@
 // depends on how the pictures and voices were made) — must do exactly what it did before: the hash of
 // its trace is compared with the value below. When a change of the game's behaviour is meant, the test
 // prints the new value: put it here, deliberately.
-#include "game/app/Program.h"
+#include "game/program/Program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Damaged and missing things: the game goes on with placeholders, silence or defaults, says so once in
 // its log, and loses nothing it had written.
 #include "engine/core/Log.h"
-#include "game/app/Program.h"
+#include "game/program/Program.h"
 
 #include <gtest/gtest.h>
 

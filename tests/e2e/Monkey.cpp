@@ -5,8 +5,8 @@
 #include "engine/app/Trace.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
-#include "game/app/RandomPlayer.h"
 #include "game/app/Scenes.h"
+#include "game/program/RandomPlayer.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 // A run recorded with random input and played back from its journal is the same run: the traces of
 // both agree line for line. So does a journal written by hand, played twice.
-#include "game/app/Program.h"
+#include "game/program/Program.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ struct ReplayTest : ::testing::Test {
 } // namespace
 
 TEST_F(ReplayTest, RecordedRandomPlayReplaysToTheSameTrace) {
-    ASSERT_EQ(run({"--seed", "11", "--monkey", "11", "--seconds", "150", "--record", path("run.journal"), "--trace",
-                   path("first.trace")}),
+    ASSERT_EQ(run({"--seed", "11", "--monkey", "11", "--seconds", "150", "--record", path("run.journal"),
+                   "--trace", path("first.trace")}),
               0);
     ASSERT_EQ(run({"--replay", path("run.journal"), "--seconds", "150", "--trace", path("second.trace")}), 0);
     std::string first = read("first.trace");

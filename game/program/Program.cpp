@@ -1,4 +1,4 @@
-#include "game/app/Program.h"
+#include "game/program/Program.h"
 
 #include "engine/app/Demo.h"
 #include "engine/app/DesktopApp.h"
@@ -12,12 +12,12 @@
 #include "engine/render/SdlRenderer.h"
 #include "game/BuildSettings.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/Autoplay.h"
 #include "game/app/GameState.h"
-#include "game/app/ProgramOptions.h"
-#include "game/app/RandomPlayer.h"
 #include "game/app/Scenes.h"
 #include "game/platform/TracingHostBridge.h"
+#include "game/program/Autoplay.h"
+#include "game/program/ProgramOptions.h"
+#include "game/program/RandomPlayer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "game/app/Autoplay.h"
+#include "game/program/Autoplay.h"
 
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"

@@ -1,4 +1,4 @@
-#include "game/app/RandomPlayer.h"
+#include "game/program/RandomPlayer.h"
 
 #include <vector>
 

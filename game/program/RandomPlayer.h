@@ -6,7 +6,7 @@
 // random source of its own, so the game's numbers are untouched and a seed gives the same run every
 // time.
 #include "engine/app/HeadlessDriver.h"
-#include "game/app/Autoplay.h"
+#include "game/program/Autoplay.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/ProgramOptions.h"
+#include "game/program/ProgramOptions.h"
 
 #include <cerrno>
 #include <cmath>
