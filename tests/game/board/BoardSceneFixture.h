@@ -4,15 +4,13 @@
 // each call with the virtual time, and ways to reach and tap the parts of a running board.
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"
+#include "game/common/SceneDriver.h"
 #include "game/platform/HostBridge.h"
 
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +19,7 @@
 
 namespace game::boardtest {
 
-using AnimationLengths = std::vector<std::pair<std::string, float>>;
+using testing::AnimationLengths;
 
 // Lengths of the heroine character's animations, chosen apart so a test can tell them by time.
 inline const AnimationLengths& characterAnimations() {
@@ -32,45 +30,6 @@ inline const AnimationLengths& characterAnimations() {
     };
     return lengths;
 }
-
-// A folder with "Popup.json" / "Popup.atlas": one 300 × 800 picture standing on the origin and one
-// animation per name. Removed with the object.
-class CharacterPack {
-  public:
-    CharacterPack() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lollyvale-board-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            root_ = pattern;
-        std::filesystem::create_directories(root_ + "/skeletons");
-        std::ofstream json(root_ + "/skeletons/Popup.json");
-        json << R"({ "skeleton": { "width": 300, "height": 800 }, "bones": [ { "name": "root" } ],
-  "slots": [ { "name": "Body", "bone": "root", "attachment": "body" } ],
-  "attachments": { "Body": { "body": { "x": 0, "y": 400, "width": 300, "height": 800 } } },
-  "animations": {)";
-        const char* separator = "";
-        for (const auto& [name, seconds] : characterAnimations()) {
-            json << separator << "\n    \"" << name << R"(": { "bones": { "root": { "rotate": [ )"
-                 << R"({ "time": 0, "angle": 0 }, { "time": )" << seconds << R"(, "angle": 0 } ] } } })";
-            separator = ",";
-        }
-        json << "\n  }\n}\n";
-        std::ofstream(root_ + "/skeletons/Popup.atlas")
-            << "Popup.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-            << "body\n  rotate: false\n  xy: 0, 0\n  size: 16, 16\n  orig: 16, 16\n  offset: 0, 0\n  index: "
-               "-1\n";
-    }
-    ~CharacterPack() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    CharacterPack(const CharacterPack&) = delete;
-    CharacterPack& operator=(const CharacterPack&) = delete;
-
-    const std::string& root() const { return root_; }
-
-  private:
-    std::string root_;
-};
 
 struct TimedHostCall {
     std::string method;
@@ -100,25 +59,11 @@ class TimedHostBridge final : public HostBridge {
     std::vector<TimedHostCall> calls_;
 };
 
-// One frame at 60 Hz: the tolerance of every time the tests read.
-inline constexpr double kFrame = 1.0 / 60.0;
+using testing::kFrame;
 
-class BoardSceneTest : public ::testing::Test {
-  private:
-    eng::LogLevel previousLogLevel_ = eng::log::level();
-
+class BoardSceneTest : public ::testing::Test, public testing::SceneDriver {
   protected:
-    BoardSceneTest() {
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
-        // Every picture of the pack is missing on purpose: keep the log to what matters.
-        eng::log::setLevel(eng::LogLevel::Error);
-    }
-    ~BoardSceneTest() override {
-        eng::log::setLevel(previousLogLevel_);
-        resetGameStateToProcessStart();
-    }
+    BoardSceneTest() : SceneDriver(testing::ScenePack::Temporary, {{"Popup", characterAnimations()}}) {}
 
     // Runs a new board built from the state the test has set.
     LevelScreen* showBoard() {
@@ -130,32 +75,12 @@ class BoardSceneTest : public ::testing::Test {
     }
     LevelScreen* board() { return runningLayer<LevelScreen>(); }
 
-    template <typename T> T* runningLayer() {
-        eng::Scene* scene = driver.runningScene();
-        if (!scene || scene->getChildrenCount() == 0)
-            return nullptr;
-        return dynamic_cast<T*>(scene->getChildren().front().get());
-    }
-
-    // Steps whole frames until the virtual clock has reached `seconds`.
-    void advanceTo(double seconds) {
-        while (driver.time() < seconds - 1e-9)
-            driver.step();
-    }
-
-    // The middle of a node's bounding box in design points.
-    static eng::Vec2 centreOf(const eng::Node* node) {
-        const eng::Rect box = node->getBoundingBox();
-        return node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
-    }
-    void tapOn(const eng::Node* node) { driver.tap(centreOf(node)); }
     void tapTile(int tile) { tapOn(board()->tileNumber(tile)); }
     // Where a token stands, in the board layer's space.
     static eng::Vec2 positionOf(const eng::Node* node) { return node->getPosition(); }
     eng::Vec2 tilePosition(int tile) { return board()->tileNumber(tile)->getPosition(); }
 
     std::vector<double> timesOf(const std::string& sound) { return driver.sounds().startTimes(sound); }
-    int timesPlayed(const std::string& sound) { return driver.sounds().timesPlayed(sound); }
 
     // The next draws return `value` (enough of them for every consumer of a turn): a heroine roll is
     // then value % 6 + 1.
@@ -169,8 +94,6 @@ class BoardSceneTest : public ::testing::Test {
         Char2_Dice_Counter[kWalkTarget] = Char2_Dice_Counter[kWalkReached] = catTile;
     }
 
-    CharacterPack pack;
-    eng::HeadlessDriver driver{eng::HeadlessOptions{pack.root(), "", 1}};
     TimedHostBridge host{driver};
     ScopedHostBridge scopedHost{host};
 };

@@ -123,7 +123,8 @@ class DriverHands final : public Hands {
 
 class SceneDriver {
   protected:
-    // The temporary pack holds the task popup's heroine ("Popup") and `skeletons`; they are written
+    // The temporary pack holds `skeletons` and, unless they bring their own, the task popup's heroine
+    // ("Popup" with popupAnimations()); they are written
     // before the driver indexes the pack.
     explicit SceneDriver(ScenePack pack = ScenePack::Temporary, SkeletonList skeletons = {})
         : tempPack(withPopup(std::move(skeletons))),
@@ -222,7 +223,11 @@ class SceneDriver {
     ScopedHostBridge scopedHost{host};
 
   private:
+    // A test that brings its own "Popup" keeps it.
     static SkeletonList withPopup(SkeletonList skeletons) {
+        for (const auto& skeleton : skeletons)
+            if (skeleton.first == "Popup")
+                return skeletons;
         skeletons.emplace_back("Popup", popupAnimations());
         return skeletons;
     }
