@@ -1,5 +1,6 @@
 #include "game/minigames/Stations.h"
 
+#include "game/board/BoardTiles.h"
 #include "game/minigames/Phase2.h"
 #include "game/minigames/Phase3.h"
 #include "game/minigames/Phase4.h"
@@ -16,7 +17,7 @@ namespace {
 
 const std::array<Station, kStations>& stations() {
     static const std::array<Station, kStations> table = {{
-        {13,
+        {kStationTiles[0],
          &Phase2::kDef,
          &Phase2::createScene,
          {{"Pose_8", "Pose_9"},
@@ -24,16 +25,19 @@ const std::array<Station, kStations>& stations() {
           5.76f,
           "Drag the pieces and put them.mp3",
           5.19f}},
-        {33,
+        {kStationTiles[1],
          &Phase3::kDef,
          &Phase3::createScene,
          {{"Pose_8", "Pose_9"}, "catch all these letters.mp3", 12.67f, "", 0}},
-        {44, &Phase4::kDef, &Phase4::createScene, {{"Pose_8"}, "Count the candies.mp3", 7.56f, "", 0}},
-        {53,
+        {kStationTiles[2],
+         &Phase4::kDef,
+         &Phase4::createScene,
+         {{"Pose_8"}, "Count the candies.mp3", 7.56f, "", 0}},
+        {kStationTiles[3],
          &Phase5::kDef,
          &Phase5::createScene,
          {{"Pose_8", "Pose_9"}, "All the lollipops are growing in the garden.mp3", 13.55f, "", 0}},
-        {65,
+        {kStationTiles[4],
          &Phase6::kDef,
          &Phase6::createScene,
          {{"Pose_8", "Pose_9"},
@@ -41,8 +45,11 @@ const std::array<Station, kStations>& stations() {
           5.24f,
           "Zuzu needs your help to find things.mp3",
           8.03f}},
-        {86, &Phase7::kDef, &Phase7::createScene, {{"Pose_8"}, "Every objects are hidden.mp3", 8.3f, "", 0}},
-        {100,
+        {kStationTiles[5],
+         &Phase7::kDef,
+         &Phase7::createScene,
+         {{"Pose_8"}, "Every objects are hidden.mp3", 8.3f, "", 0}},
+        {kStationTiles[6],
          &Phase8::kDef,
          &Phase8::createScene,
          {{"Pose_8"}, "prepare some delicious food.mp3", 8.5f, "", 0}},

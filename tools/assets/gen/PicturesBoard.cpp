@@ -1,6 +1,8 @@
 // Pictures of the board: the meadow, the winding candy path with its 100 tiles, the tokens and the die.
 #include "tools/assets/gen/Recipes.h"
 
+#include "game/board/BoardTiles.h"
+
 #include <array>
 #include <cmath>
 
@@ -16,25 +18,8 @@ P canvas(int w, int h) {
     return std::make_unique<Canvas>(w, h);
 }
 
-// Where the board places its tiles (design points, y up).
-const std::array<std::array<int, 2>, 100> kTiles = {{
-    {74, 217},  {79, 259},  {96, 296},  {134, 319}, {171, 342}, {203, 370}, {220, 407}, {224, 449},
-    {218, 489}, {204, 527}, {178, 561}, {144, 589}, {113, 630}, {90, 656},  {78, 694},  {73, 733},
-    {73, 775},  {80, 816},  {99, 851},  {143, 864}, {180, 840}, {194, 804}, {197, 762}, {195, 721},
-    {197, 679}, {201, 638}, {217, 603}, {250, 573}, {294, 572}, {325, 599}, {325, 640}, {311, 681},
-    {288, 734}, {269, 753}, {253, 791}, {241, 832}, {246, 871}, {267, 906}, {303, 927}, {348, 929},
-    {388, 907}, {408, 875}, {406, 834}, {390, 812}, {376, 757}, {381, 715}, {400, 679}, {424, 643},
-    {449, 610}, {463, 570}, {467, 533}, {462, 489}, {446, 459}, {421, 417}, {391, 386}, {354, 361},
-    {320, 338}, {286, 307}, {262, 273}, {246, 233}, {243, 196}, {248, 152}, {264, 116}, {289, 81},
-    {328, 69},  {370, 62},  {410, 88},  {423, 124}, {420, 166}, {410, 206}, {397, 246}, {394, 286},
-    {410, 321}, {453, 329}, {486, 304}, {507, 264}, {540, 238}, {581, 239}, {612, 272}, {624, 311},
-    {620, 350}, {609, 389}, {592, 428}, {570, 464}, {550, 504}, {531, 547}, {516, 576}, {502, 619},
-    {492, 659}, {485, 700}, {481, 738}, {478, 781}, {482, 822}, {492, 860}, {512, 897}, {542, 925},
-    {586, 934}, {626, 923}, {654, 887}, {684, 861},
-}};
-const int kStations[] = {13, 33, 44, 53, 65, 86, 100};
 bool isStation(int tile) {
-    for (int s : kStations)
+    for (int s : game::kStationTiles)
         if (s == tile)
             return true;
     return false;
@@ -69,8 +54,8 @@ P boardBackground(const Entry&) {
 
 // Design point to the path picture (centred at design (390, 482), 768 x 1024).
 void pathPoint(int tile, double& x, double& y) {
-    x = kTiles[tile - 1][0] - 6.0;
-    y = 994.0 - kTiles[tile - 1][1];
+    x = game::kBoardTiles[tile - 1].x - 6.0;
+    y = 994.0 - game::kBoardTiles[tile - 1].y;
 }
 
 P boardPath(const Entry&) {
@@ -115,7 +100,7 @@ P boardPath(const Entry&) {
         flatFill(cr, darker(tileColour(t), 0.1), 0.35);
     }
     // Stations stand out with a golden star under their number, above the neighbouring tiles.
-    for (int t : kStations) {
+    for (int t : game::kStationTiles) {
         double x, y;
         pathPoint(t, x, y);
         pathStar(cr, x, y, 40, 26, 8);
