@@ -80,6 +80,7 @@ class Phase5Test : public ::testing::Test, public testing::SceneDriver {
         Phs2_View_Counter = showing - 1;
         std::vector<uint32_t> draws = drawsFor(puzzle);
         draws.insert(draws.end(), later.begin(), later.end());
+        driver.random().clearScript();
         driver.random().script(draws);
         Phase5* game = show<Phase5>(Phase5::createScene());
         double start = driver.time();
@@ -464,7 +465,13 @@ TEST_F(Phase5PackTest, TheAutoplayFillsThreePuzzlesByDragsAndLeavesThroughThePau
         << "and one short of a gap";
 }
 
-TEST_F(Phase5PackTest, ScreensOfAPuzzleAndOfACandyInHand) {
+TEST_F(Phase5PackTest, ScreensOfTheHintOfAPuzzleAndOfACandyInHand) {
+    Phase5* first = showPuzzle(1, kTwoGaps);
+    driver.advance(2.5); // the heroine has left; the hand is on its way to the gap
+    ASSERT_FALSE(Is_Char_Popup);
+    ASSERT_GT(first->hintLayer()->hand()->getNumberOfRunningActions(), 0u);
+    ASSERT_TRUE(driver.captureFrame(screenPath("lollipops_hint.png")));
+
     Phase5* game = showPuzzle(2, {{2, 4, 1, 3}, 2, 4, {{2, 2}, {3, 4}, {5, 5}, {6, 1}}, 3});
     ASSERT_TRUE(driver.captureFrame(screenPath("lollipops_puzzle.png")));
     eng::Vec2 from = centreOf(game->panelItem(2));
