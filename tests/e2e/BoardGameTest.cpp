@@ -5,6 +5,7 @@
 #include "game/app/GameState.h"
 #include "game/app/Scenes.h"
 #include "game/board/LevelScreen.h"
+#include "game/common/SceneDriver.h"
 #include "game/minigames/CharacterPopup.h"
 #include "game/minigames/MiniGameFrame.h"
 #include "game/platform/HostBridge.h"
@@ -79,57 +80,20 @@ template <typename T> T* childOfType(eng::Node* parent) {
     return nullptr;
 }
 
-class BoardGameTest : public ::testing::Test {
+class BoardGameTest : public ::testing::Test, public testing::SceneDriver {
   protected:
-    BoardGameTest() {
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
-        eng::log::setLevel(eng::LogLevel::Error);
-    }
+    BoardGameTest() : SceneDriver(testing::ScenePack::Default) {}
     ~BoardGameTest() override {
         if (eng::Scene* running = driver.runningScene())
             running->cleanup();
-        eng::log::setLevel(eng::LogLevel::Info);
-        resetGameStateToProcessStart();
     }
 
-    eng::Node* runningLayer() {
-        eng::Scene* scene = driver.runningScene();
-        if (!scene || scene->getChildrenCount() == 0)
-            return nullptr;
-        return scene->getChildren().front().get();
-    }
-    LevelScreen* board() { return dynamic_cast<LevelScreen*>(runningLayer()); }
+    eng::Node* runningLayer() { return SceneDriver::runningLayer<eng::Node>(); }
+    LevelScreen* board() { return SceneDriver::runningLayer<LevelScreen>(); }
 
     bool canTap(const eng::Node* node) {
         return node && node->isVisible() && node->getParent() && !driver.director().isInTransition() &&
                !driver.director().isSceneSwitchPending();
-    }
-    void tapOn(const eng::Node* node) {
-        const eng::Rect box = node->getBoundingBox();
-        driver.tap(node->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
-    }
-
-    // One move of the child on the board: the die when it waits, the blinking tile after a roll.
-    void playBoard(LevelScreen& shown) {
-        if (shown.isDieOverlayOpen()) {
-            if (shown.bigDie()->getNumberOfRunningActions() == 0 &&
-                shown.dieOverlay()->getNumberOfRunningActions() == 0)
-                tapOn(shown.bigDie());
-            return;
-        }
-        if (Which_Char_Turn != kHeroinesTurn || shown.background()->getNumberOfRunningActions() > 0 ||
-            shown.touchLock()->getNumberOfRunningActions() > 0)
-            return;
-        const int target = Char1_Dice_Counter[kWalkTarget];
-        eng::Sprite* targetTile = shown.tileNumber(target);
-        if (targetTile && !Ls_Nunmber_Done[target] && targetTile->getNumberOfRunningActions() > 0) {
-            tapOn(targetTile);
-            return;
-        }
-        if (shown.smallDieButton()->getTag() != 10 && shown.dieOverlay()->getNumberOfRunningActions() == 0)
-            tapOn(shown.smallDieButton());
     }
 
     // In a station's scene: skip the task, then leave through the level button and "Yes".
@@ -174,7 +138,7 @@ class BoardGameTest : public ::testing::Test {
                 notePictures(*driver.runningScene());
                 if (LevelScreen* shown = board()) {
                     if (canTap(shown))
-                        playBoard(*shown);
+                        shown->autoplayMove(hands); // the die, then the blinking tile
                 } else if (canTap(layer)) {
                     if (leftBoard)
                         stationsOpened.push_back(Which_Level);
@@ -189,9 +153,7 @@ class BoardGameTest : public ::testing::Test {
         return done();
     }
 
-    eng::HeadlessDriver driver;
-    RecordingHostBridge host;
-    ScopedHostBridge scopedHost{host};
+    testing::DriverHands hands{driver};
     std::set<std::string> pictures;
     std::vector<int> stationsOpened;
     bool leftBoard = true;

@@ -6,6 +6,7 @@
 #include "game/app/Scenes.h"
 #include "game/board/BoardRules.h"
 #include "game/board/LevelScreen.h"
+#include "game/common/SceneDriver.h"
 #include "game/minigames/Phase2.h"
 #include "game/platform/RecordingHostBridge.h"
 #include "game/screens/ExitPopUp.h"
@@ -24,21 +25,11 @@ std::string screenshotPath(const std::string& name) {
     return (std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots" / name).string();
 }
 
-class Phase2Autoplay : public ::testing::Test {
+class Phase2Autoplay : public ::testing::Test, public testing::SceneDriver {
   protected:
-    Phase2Autoplay() {
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
-    }
-    ~Phase2Autoplay() override { resetGameStateToProcessStart(); }
+    Phase2Autoplay() : SceneDriver(testing::ScenePack::Default) {}
 
-    Phase2* runningChocolate() {
-        eng::Scene* scene = driver.runningScene();
-        if (!scene || scene->getChildrenCount() == 0)
-            return nullptr;
-        return dynamic_cast<Phase2*>(scene->getChildren().front().get());
-    }
+    Phase2* runningChocolate() { return runningLayer<Phase2>(); }
 
     // Steps until `ready` holds, for at most `seconds`.
     template <typename Ready> bool waitFor(Ready ready, double seconds) {
@@ -49,11 +40,6 @@ class Phase2Autoplay : public ::testing::Test {
             driver.step();
         }
         return true;
-    }
-
-    static eng::Vec2 centreOf(const eng::Node* node) {
-        eng::Rect box = node->getBoundingBox();
-        return node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
     }
 
     // Takes the piece from the panel and lets it go right over its shadow (it rides 80 above the
@@ -106,10 +92,6 @@ class Phase2Autoplay : public ::testing::Test {
         driver.step(20);
         EXPECT_TRUE(driver.captureFrame(screenshotPath(prefix + "_complete.png")));
     }
-
-    eng::HeadlessDriver driver;
-    RecordingHostBridge host;
-    ScopedHostBridge scopedHost{host};
 };
 
 TEST_F(Phase2Autoplay, ThreeChocolatesByDragsAloneAndBackToTheBoard) {
@@ -158,6 +140,16 @@ TEST_F(Phase2Autoplay, ThreeChocolatesByDragsAloneAndBackToTheBoard) {
     EXPECT_NE(dynamic_cast<LevelScreen*>(scene->getChildren().front().get()), nullptr)
         << "Yes leads to the board";
     EXPECT_EQ(Which_Char_Turn, kCatsTurn) << "the board goes on with the cat's turn";
+}
+
+TEST_F(Phase2Autoplay, ItsOwnAutoplayErrsLikeAChildAndStillFinishesTheThreeChocolates) {
+    driver.runScene(scenes::miniGame(MiniGame::Phase2));
+    testing::DriverHands hands(driver, /*mistakes*/ true, /*seed*/ 3);
+    ASSERT_TRUE(autoplayUntil([&] { return runningLayer<LevelScreen>() != nullptr; }, 300, hands))
+        << "the chocolates never led back to the board";
+    EXPECT_EQ(Phs1_Which_Item, 3);
+    EXPECT_EQ(driver.sounds().timesPlayed("Thank you very much for your help.mp3"), 1);
+    EXPECT_GT(driver.sounds().timesPlayed("wrong object put.mp3"), 0) << "a drop beside a shadow came back";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 //         dragNodeTo(game->panelItem(1), game, game->gapPosition(1));
 //     }
 #include "game/app/GameState.h"
+#include "game/common/GameLayer.h"
 #include "game/common/Hands.h"
 #include "game/platform/RecordingHostBridge.h"
 
@@ -185,6 +186,25 @@ class SceneDriver {
     // Drags from a node's middle to a point of `space`'s coordinates.
     void dragNodeTo(const eng::Node* node, const eng::Node* space, eng::Vec2 point, double seconds = 0.3) {
         driver.drag(centreOf(node), onScreen(space, point), seconds);
+    }
+
+    // ---- autoplay -----------------------------------------------------------------------------------
+    // Plays the running screen by its own autoplay moves, looking every quarter of a second while it
+    // takes input (no transition, delivery on), until `done` holds or `seconds` have passed; false on
+    // the time limit.
+    template <typename Done> bool autoplayUntil(Done done, double seconds, Hands& hands) {
+        const double until = driver.time() + seconds;
+        while (!done()) {
+            if (driver.time() > until)
+                return false;
+            eng::Director& director = driver.director();
+            if (!director.isInTransition() && !director.isSceneSwitchPending() &&
+                director.isEventDeliveryEnabled())
+                if (GameLayer* screen = runningLayer<GameLayer>())
+                    screen->autoplayMove(hands);
+            driver.advance(0.25);
+        }
+        return true;
     }
 
     // ---- sounds ---------------------------------------------------------------------------------------

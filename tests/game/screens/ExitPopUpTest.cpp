@@ -4,6 +4,7 @@
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"
 #include "game/common/CustomActions.h"
+#include "game/common/SceneDriver.h"
 #include "game/platform/HostBridge.h"
 #include "game/screens/PlaceholderScene.h"
 
@@ -109,35 +110,24 @@ class TimedHost final : public HostBridge {
     eng::HeadlessDriver& driver_;
 };
 
-class ExitPopUpTest : public ::testing::Test {
+class ExitPopUpTest : public ::testing::Test, public testing::SceneDriver {
   protected:
-    ExitPopUpTest() {
-        resetGameStateToProcessStart();
-        eng::log::setLevel(eng::LogLevel::Error);
+    ExitPopUpTest() : SceneDriver(testing::ScenePack::Default) {
+        // The driver starts with the layout of a phone's launch; this popup is tested without it.
+        isIphone5 = false;
+        I5_Width = 0;
     }
     ~ExitPopUpTest() override {
         // A voice still held by the scene would be stopped while the engine is being taken down, when
         // the recording audio can no longer read its clock: stop it first.
         if (eng::Scene* running = driver.runningScene())
             running->cleanup();
-        eng::log::setLevel(eng::LogLevel::Info);
-        resetGameStateToProcessStart();
     }
 
     BusyScene* showBusyScene() {
         eng::Ptr<eng::Scene> scene = GameLayer::createScene<BusyScene>();
         driver.runScene(scene);
         return dynamic_cast<BusyScene*>(scene->getChildren().front().get());
-    }
-    template <typename T> T* runningLayer() {
-        eng::Scene* scene = driver.runningScene();
-        if (!scene || scene->getChildrenCount() == 0)
-            return nullptr;
-        return dynamic_cast<T*>(scene->getChildren().front().get());
-    }
-    void tapOn(const eng::Node* node) {
-        const eng::Rect box = node->getBoundingBox();
-        driver.tap(node->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
     }
     int soundEvents(eng::SoundEvent::Kind kind) {
         int count = 0;
@@ -146,7 +136,6 @@ class ExitPopUpTest : public ::testing::Test {
         return count;
     }
 
-    eng::HeadlessDriver driver;
     TimedHost host{driver};
     ScopedHostBridge scopedHost{host};
 };
