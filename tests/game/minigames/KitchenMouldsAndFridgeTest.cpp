@@ -1,5 +1,6 @@
 // The candy kitchen's sticks and moulds, and its fridge, played on the default pack's pictures so that
 // every sprite has the size the child sees.
+#include "game/common/Layout.h"
 #include "game/common/SceneDriver.h"
 #include "game/minigames/KitchenFridge.h"
 #include "game/minigames/KitchenMoulds.h"
