@@ -108,6 +108,22 @@ TEST_F(KitchenMouldsAndFridgeTest, TheSticksAreTakenInOrderAndTheThirdBringsTheB
     EXPECT_EQ(step->selectedTool(), 0) << "no stick is left to take";
 }
 
+TEST_F(KitchenMouldsAndFridgeTest, AThinStickIsTakenWithin40BesideItsMiddle) {
+    const struct {
+        float beside;
+        int taken;
+    } cases[] = {{12, 1}, {38, 1}, {-38, 1}, {42, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beside);
+        showStep<KitchenMoulds>(3);
+        advanceTo(driver.time() + 0.9); // the sticks stand upright between two sways
+        eng::Vec2 at = KitchenMoulds::stickHome() + eng::Vec2(c.beside, 0);
+        driver.touchDown(onScreen(kitchen, at));
+        EXPECT_EQ(kitchen->step()->selectedTool(), c.taken);
+        driver.touchUp(onScreen(kitchen, at));
+    }
+}
+
 TEST_F(KitchenMouldsAndFridgeTest, AStickSnapsDuringTheDragOnlyWithin35OfItsPlaceAndOtherwiseGoesHome) {
     const struct {
         float distance;
@@ -130,6 +146,26 @@ TEST_F(KitchenMouldsAndFridgeTest, AStickSnapsDuringTheDragOnlyWithin35OfItsPlac
         EXPECT_EQ(step->looseStick(1)->getNumberOfRunningActions(), 0u) << "its sway does not resume";
         EXPECT_EQ(step->stickCount(), c.laid ? 2 : 1);
     }
+}
+
+TEST_F(KitchenMouldsAndFridgeTest, ASecondFingerNeitherTakesNorMovesNorDropsTheHeldStick) {
+    auto* step = showStep<KitchenMoulds>(3);
+    eng::Vec2 home = onScreen(kitchen, KitchenMoulds::stickHome());
+    eng::Vec2 aside = onScreen(kitchen, KitchenMoulds::stickHome() + eng::Vec2(200, 0));
+    driver.touchDown(home, 0);
+    driver.touchMove(aside, 0);
+    driver.touchDown(home, 1);
+    driver.touchMove(fingerForStick(step->placeOfStick(1)), 1);
+    driver.touchUp(fingerForStick(step->placeOfStick(1)), 1);
+    EXPECT_EQ(step->selectedTool(), 1);
+    EXPECT_EQ(step->stickCount(), 1);
+    EXPECT_EQ(step->looseStick(2)->getPosition(), KitchenMoulds::stickHome());
+    EXPECT_NE(step->looseStick(1)->getPosition(), KitchenMoulds::stickHome())
+        << "still held by the first finger";
+
+    driver.touchMove(fingerForStick(step->placeOfStick(1)), 0);
+    EXPECT_EQ(step->stickCount(), 2);
+    driver.touchUp(fingerForStick(step->placeOfStick(1)), 0);
 }
 
 TEST_F(KitchenMouldsAndFridgeTest, EachMouldFillsOnceAndTheThirdLeadsToTheFridge) {
