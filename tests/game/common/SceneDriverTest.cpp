@@ -26,7 +26,7 @@ TEST_F(SceneDriverTest, SkeletonsOfTheTemporaryPackLoadWithTheirLengths) {
 }
 
 TEST_F(SceneDriverTest, AMiniGameWithNothingLeftToPlayLeavesThroughItsLevelButtonAndYes) {
-    Phs8_View_Counter = 3; // a kitchen step without the task popup
+    Phs8_View_Counter = 7; // the kitchen without a step: no task popup and nothing to play
     auto* game = show<MiniGameFrame>(scenes::miniGame(MiniGame::Phase8));
     ASSERT_NE(game, nullptr);
     advanceTo(2.5);
