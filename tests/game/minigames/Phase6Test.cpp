@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -287,6 +288,64 @@ TEST_F(Phase6Test, TheAutoplayFindsAllEightByTapsAndGoesBackToTheBoard) {
     EXPECT_GT(wrongTaps, 0) << "a child errs now and then";
     EXPECT_GT(replays, 0) << "once a game until the voice names the object again";
     EXPECT_EQ(timesPlayed("Great, we have all the things.mp3"), 1);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// With the real pack: what a child sees of the garden.
+class Phase6PackTest : public ::testing::Test, public testing::SceneDriver {
+  protected:
+    Phase6PackTest() : SceneDriver(testing::ScenePack::Default) {}
+
+    void capture(const char* name) {
+        if (const char* folder = std::getenv("LV_SCREENSHOT_DIR"))
+            driver.captureFrame(std::string(folder) + "/" + name);
+    }
+    // The pixels of `frame` and `other` that differ inside a node's box on screen, and the box's area.
+    std::pair<int, int> differenceInside(const eng::Node* node, const std::vector<uint8_t>& frame,
+                                         const std::vector<uint8_t>& other) {
+        eng::Rect box = node->getBoundingBox();
+        eng::Vec2 low = node->getParent()->convertToWorldSpace({box.minX(), box.minY()});
+        eng::Vec2 high = node->getParent()->convertToWorldSpace({box.maxX(), box.maxY()});
+        int width = driver.frameWidth(), height = driver.frameHeight();
+        int differing = 0, area = 0;
+        for (int y = std::max(0, int(low.y)); y < std::min(height, int(high.y)); ++y)
+            for (int x = std::max(0, int(low.x)); x < std::min(width, int(high.x)); ++x) {
+                size_t at = 4 * (size_t(height - 1 - y) * width + x);
+                ++area;
+                differing += std::abs(frame[at] - other[at]) + std::abs(frame[at + 1] - other[at + 1]) +
+                                 std::abs(frame[at + 2] - other[at + 2]) >
+                             30;
+            }
+        return {differing, area};
+    }
+};
+
+TEST_F(Phase6PackTest, EveryHiddenObjectStillPeeksOutFromBehindTheBushes) {
+    Phase6* game = show<Phase6>(Phase6::createScene());
+    advanceTo(1.9);
+    capture("phase6-gathered.png");
+    advanceTo(2.6);
+    tapOn(game->taskPopup()->skipButton());
+    while (game->taskPopup() && driver.time() < 10)
+        driver.step();
+    ASSERT_EQ(game->taskPopup(), nullptr);
+    game->hintLayer()->HideHint();
+    capture("phase6-hidden.png");
+
+    std::vector<uint8_t> garden = driver.readFrame();
+    for (int k = 1; k <= Phase6::kObjectCount; ++k) {
+        SCOPED_TRACE("object " + std::to_string(k));
+        eng::Sprite* shape = game->object(k);
+        shape->setVisible(false);
+        auto [differing, area] = differenceInside(shape, garden, driver.readFrame());
+        shape->setVisible(true);
+        EXPECT_GT(differing, area / 5) << "too little of it shows";
+    }
 }
 
 } // namespace
