@@ -212,8 +212,10 @@ void Phase6::generateCloud() {
 void Phase6::onTaskPopupClosed() {
     speak_Vocal();
     int asked = askedObject();
+    // The popup can be skipped while the objects still fly: the hand points where the asked one
+    // comes to rest, which is where it lies once it has landed.
     if (asked && hintLayer())
-        hintLayer()->BlinkHint(object(asked)->getPosition() + eng::Vec2(40 * POSX(), -10 * POSY()),
+        hintLayer()->BlinkHint(hidingPlace(askOrder_[asked - 1]) + eng::Vec2(40 * POSX(), -10 * POSY()),
                                HintAnimation::kHintForever);
 }
 
@@ -280,8 +282,9 @@ void Phase6::find(int k) {
     if (foundCount_ >= kObjectCount)
         completeSearch();
     ++step_;
-    // Keyed: a second find just before the next instruction (the find sound is over 0.06 s before
-    // it) asks once, not twice over itself.
+    // A second find just before the next instruction (the find sound is over 0.06 s before it)
+    // asks the one after once, 2.0 s after that find, not twice over itself.
+    unschedule(kSpeakVocalKey);
     scheduleOnce([this](float) { speak_Vocal(); }, kNextInstructionSeconds, kSpeakVocalKey);
 }
 

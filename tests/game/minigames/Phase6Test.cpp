@@ -36,13 +36,14 @@ class Phase6Test : public ::testing::Test, public testing::SceneDriver {
   protected:
     explicit Phase6Test(testing::ScenePack pack = testing::ScenePack::Temporary) : SceneDriver(pack) {}
 
-    // The garden with its objects hidden and the popup skipped and gone; the first instruction has
-    // just begun. `order`: the random numbers of the shuffle.
+    // The garden with its objects hidden and the popup skipped (as soon as it can be, while the
+    // objects still fly) and gone; the first instruction has just begun. `order`: the random numbers
+    // of the shuffle.
     Phase6* openGarden(const std::vector<uint32_t>& order = kAskInOrder) {
         driver.sounds().clear();
         driver.random().script(order);
         Phase6* game = show<Phase6>(Phase6::createScene());
-        advanceTo(driver.time() + 2.6);
+        advanceTo(driver.time() + 2.2);
         instructionStart = driver.time();
         tapOn(game->taskPopup()->skipButton());
         driver.advance(0.2 + kEndSeconds + CharacterPopup::kEndExtraSeconds + 0.1);
@@ -101,7 +102,7 @@ TEST_F(Phase6Test, AfterThePopupTheInstructionLocksTheGardenThenAFindFadesTheObj
     ASSERT_EQ(game->askedObject(), 1);
     EXPECT_AT(lastStart("spot rectangle shape and light blue.mp3"), instructionStart);
     eng::Vec2 hand = game->hintLayer()->hand()->getPosition();
-    EXPECT_EQ(hand, Phase6::hidingPlace(1) + eng::Vec2(40, -10));
+    EXPECT_EQ(hand, Phase6::hidingPlace(1) + eng::Vec2(40, -10)) << "where the object comes to rest";
 
     tapOn(game->object(1));
     EXPECT_EQ(game->foundCount(), 0) << "the voice is still speaking";
@@ -131,6 +132,23 @@ TEST_F(Phase6Test, AfterThePopupTheInstructionLocksTheGardenThenAFindFadesTheObj
     EXPECT_AT(lastStart("spot the object hexagon shape and blue.mp3"), found + 2.0);
     EXPECT_EQ(game->object(1)->getOpacity(), 0);
     EXPECT_GT(game->background()->getNumberOfRunningActions(), 0u) << "the next instruction locks again";
+}
+
+TEST_F(Phase6Test, AFindInTheMomentBeforeTheNextInstructionIsTakenAndTheOneAfterIsAskedOnce) {
+    Phase6* game = openGarden();
+    waitForTheGarden(game);
+    double first = driver.time();
+    tapOn(game->object(1));
+    // The find sound ends 1.94 s after the find, the next instruction comes at 2.0 s.
+    advanceTo(first + 1.96);
+    ASSERT_EQ(game->background()->getNumberOfRunningActions(), 0u);
+    double second = driver.time();
+    tapOn(game->object(2));
+    EXPECT_EQ(game->foundCount(), 2);
+    advanceTo(second + 2.1);
+    EXPECT_EQ(timesPlayed(Phase6::instructionVoice(2)), 0);
+    EXPECT_EQ(timesPlayed(Phase6::instructionVoice(3)), 1);
+    EXPECT_AT(lastStart(Phase6::instructionVoice(3)), second + 2.0);
 }
 
 TEST_F(Phase6Test, EveryThirdWrongTapSinceTheLastFindRepeatsTheInstructionWhichTakesTaps) {
