@@ -672,9 +672,39 @@ P lollyCandy(const Entry& e) {
 
 // Shape and colour search ------------------------------------------------------------------------
 
+// A tall tree far behind the hill: a trunk from the ground up to a leafy crown of radius r round
+// (x, crownY), without candy dots, so that nothing on it looks like one of the objects.
+void drawFarTree(cairo_t* cr, double x, double groundY, double crownY, double r, Rgb crown) {
+    double tw = r * 0.32;
+    pathRoundedRect(cr, x - tw / 2, crownY, tw, groundY - crownY, tw * 0.3);
+    candyFill(cr, darker(brown, 0.1), 2);
+    const double puffs[][3] = {
+        {-0.62, 0.18, 0.58}, {0.62, 0.18, 0.58}, {0, -0.25, 0.75}, {-0.3, 0.45, 0.55}, {0.3, 0.45, 0.55}};
+    cairo_new_path(cr);
+    for (const auto& p : puffs) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + p[0] * r, crownY + p[1] * r, p[2] * r, 0, 2 * kPi);
+    }
+    candyFill(cr, crown, 3);
+    shine(cr, x - r * 0.3, crownY - r * 0.5, r * 0.35, r * 0.2, 0.3);
+}
+
 P shapesBackground(const Entry&) {
+    // No clouds painted in the sky: the two highest hiding places lie in the crowns of two tall
+    // trees behind the hill, and the drifting clouds pass above.
     auto c = fullScreenCanvas();
-    meadow(c->cr(), 420, 13);
+    cairo_t* cr = c->cr();
+    const double horizon = 420;
+    drawSky(cr, 768, 1024, hex(0x86d0ff), hex(0xfde8f4));
+    drawFarTree(cr, 188, horizon + 30, 94, 105, hex(0x3d9460));
+    drawFarTree(cr, 621, horizon + 30, 99, 105, hex(0x42985a));
+    drawHills(cr, 768, 1024, horizon, hex(0xa5e58f), hex(0x79d176));
+    Scatter sc(13);
+    for (int i = 0; i < 28; ++i)
+        drawFlower(cr, sc.between(10, 758), sc.between(horizon + 90, 1015), sc.between(4, 8),
+                   i % 3 == 0   ? pink
+                   : i % 3 == 1 ? yellow
+                                : white);
     return c;
 }
 
@@ -730,10 +760,23 @@ P shape(const Entry& e) {
         pathPolygon(cr, 60, 60, 54, 6, 0);
         col = hex(0x1f6fe0);
         break; // hexagon, blue
-    case 3:
-        pathEgg(cr, 60, 60, 40, 54);
+    case 3: {
+        // An egg standing up: as wide as it is round at the bottom, narrower towards the top.
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 60, 68);
+        cairo_scale(cr, 42, 44);
+        cairo_arc(cr, 0, 0, 1, 0, kPi);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 60, 68);
+        cairo_scale(cr, 42, 60);
+        cairo_arc(cr, 0, 0, 1, kPi, 2 * kPi);
+        cairo_restore(cr);
+        cairo_close_path(cr);
         col = hex(0x2fb84a);
         break; // ovoid, green
+    }
     case 4:
         pathPolygon(cr, 60, 70, 58, 3, -90);
         col = hex(0x8e3fd0);
@@ -941,10 +984,10 @@ void addGamePictures(PictureBook& b) {
     b["lolly_bg"] = {1, lollyBackground};
     b["lolly_bed"] = {1, lollyBed};
     b["lolly_candy"] = {1, lollyCandy};
-    b["shapes_bg"] = {1, shapesBackground};
+    b["shapes_bg"] = {3, shapesBackground};
     b["shapes_plant"] = {2, shapesPlant};
     b["shapes_tree"] = {1, shapesTree};
-    b["shape"] = {1, shape};
+    b["shape"] = {2, shape};
     b["hidden_bg"] = {1, hiddenBackground};
     b["hidden_front_bg"] = {1, hiddenFrontBackground};
     b["hidden_tree"] = {1, hiddenTree};
