@@ -27,6 +27,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 const eng::Vec2 kFlavourChoices[] = {{0, 0},     {190, 545}, {380, 590}, {570, 545},
                                      {194, 260}, {378, 305}, {570, 260}};
 const eng::Color3B kTitleColour{138, 85, 68};
+constexpr float kTitleWidth = 440;
 const eng::Color3B kTitleOutline{150, 150, 150};
 constexpr int kPulseTag = 81;
 
@@ -158,7 +159,9 @@ void KitchenMixing::buildFlavourPopup() {
     createSprite(popup, "Phs8_Fruit_Flavor_Popup.png", design(384, 512));
     eng::Ptr<eng::Label> title = createLabelSystem(popup, "Flavor", "Arial Rounded MT Bold", 383 * POSX(),
                                                    819 * POSY(), 100, kTitleColour, 0);
-    title->setDimensions({300, 150});
+    // Wide enough for the whole word in the fonts the game ships, and centred on the card.
+    title->setDimensions({kTitleWidth, 150});
+    title->setAlignment(eng::TextHAlignment::Center, eng::TextVAlignment::Top);
     title->enableOutline(kTitleOutline, 5);
     for (int n = 1; n <= 6; ++n)
         choices_[n] = createSprite(popup, cupPicture(n), design(kFlavourChoices[n].x, kFlavourChoices[n].y));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace game {
@@ -444,29 +445,39 @@ TEST_F(Phase8Test, AStoveLeftOnTillNinetyEightPercentStartsTheStoveAgainWithTheB
 // ---- autoplay --------------------------------------------------------------------------------------
 
 // The station opens the kitchen with its popup; the autoplay mixes, lets the stove run too long once,
-// does it again in time and reaches the moulds. On the way it saves a frame of the stirring and one
-// of the stove with its timer, under <build>/screens/.
+// does it again in time and reaches the moulds. On the way it saves frames of the tools, the flavour
+// popup, the stirring and the stove with its timer, under <build>/screens/.
 TEST_F(Phase8Test, TheAutoplayMixesCooksOnceTooLongAndReachesTheMoulds) {
     std::filesystem::path screens = std::filesystem::path(LV_SOURCE_DIR) / "build" / "screens";
     std::filesystem::create_directories(screens);
     testing::DriverHands hands(driver);
     show<Phase8>(Phase8::createScene());
     ASSERT_NE(runningLayer<Phase8>()->taskPopup(), nullptr);
-    bool stirShot = false, stoveShot = false;
+    // Each frame is saved once, when its moment comes.
+    std::set<std::string> saved;
+    auto save = [&](const char* name, bool now) {
+        if (now && saved.insert(name).second) {
+            EXPECT_TRUE(driver.captureFrame((screens / name).string())) << name;
+        }
+    };
     for (double until = driver.time() + 240; driver.time() < until;) {
         driver.advance(0.25);
         Phase8* kitchen = runningLayer<Phase8>();
         ASSERT_NE(kitchen, nullptr);
         if (kitchen->kitchenStep() == 3)
             break;
-        if (KitchenMixing* step = mixing(kitchen); step && !stirShot && step->mixture()->getOpacity() > 150) {
-            stirShot = driver.captureFrame((screens / "kitchen_step1_stirring.png").string());
-            EXPECT_TRUE(stirShot);
+        if (KitchenMixing* step = mixing(kitchen)) {
+            eng::Sprite* jug = step->toolIcon(KitchenMixing::kJug);
+            save("kitchen_step1_tools.png",
+                 !Is_Char_Popup && jug->isVisible() && jug->getPosition() == KitchenMixing::slot(1));
+            save("kitchen_step1_flavours.png",
+                 step->isPopupOpen() && step->flavourPopup()->getNumberOfRunningActions() == 0);
+            save("kitchen_step1_stirring.png", step->mixture()->getOpacity() > 150);
         }
-        if (KitchenStove* step = stove(kitchen); step && !stoveShot && timesPlayed("Stove Timer.mp3") == 1 &&
-                                                 step->timer()->getPercentage() > 60) {
-            stoveShot = driver.captureFrame((screens / "kitchen_step2_stove_timer.png").string());
-            EXPECT_TRUE(stoveShot);
+        if (KitchenStove* step = stove(kitchen)) {
+            float percent = step->timer()->getPercentage();
+            save("kitchen_step2_stove_timer.png", percent > 55 && percent < 75);
+            save("kitchen_step2_stove_burning.png", percent > 90);
         }
         if (deliveryEnabled() && !driver.director().isInTransition())
             kitchen->autoplayMove(hands);
@@ -476,8 +487,7 @@ TEST_F(Phase8Test, TheAutoplayMixesCooksOnceTooLongAndReachesTheMoulds) {
     EXPECT_EQ(timesPlayed("Stove Timer.mp3"), 1) << "once too long, then in time";
     EXPECT_GE(timesPlayed("Tap on the Off button.mp3"), 2);
     EXPECT_EQ(timesPlayed("Other button.mp3"), 0) << "the level button was never tapped";
-    EXPECT_TRUE(stirShot);
-    EXPECT_TRUE(stoveShot);
+    EXPECT_EQ(saved.size(), 5u) << "every moment came";
 }
 
 } // namespace
