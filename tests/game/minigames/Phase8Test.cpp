@@ -445,8 +445,8 @@ TEST_F(Phase8Test, AStoveLeftOnTillNinetyEightPercentStartsTheStoveAgainWithTheB
 // ---- autoplay --------------------------------------------------------------------------------------
 
 // The station opens the kitchen with its popup; the autoplay mixes, lets the stove run too long once,
-// does it again in time and reaches the moulds. On the way it saves frames of the tools, the flavour
-// popup, the stirring and the stove with its timer, under <build>/screens/.
+// does it again in time and reaches the moulds. On the way it saves frames of the tools, a pour, the
+// flavour popup, the stirring and the stove with its timer, under <build>/screens/.
 TEST_F(Phase8Test, TheAutoplayMixesCooksOnceTooLongAndReachesTheMoulds) {
     std::filesystem::path screens = std::filesystem::path(LV_SOURCE_DIR) / "build" / "screens";
     std::filesystem::create_directories(screens);
@@ -470,6 +470,10 @@ TEST_F(Phase8Test, TheAutoplayMixesCooksOnceTooLongAndReachesTheMoulds) {
             eng::Sprite* jug = step->toolIcon(KitchenMixing::kJug);
             save("kitchen_step1_tools.png",
                  !Is_Char_Popup && jug->isVisible() && jug->getPosition() == KitchenMixing::slot(1));
+            eng::Sprite* pouring = step->draggedTool(KitchenMixing::kJug);
+            save("kitchen_step1_pouring.png", pouring->getPosition() != KitchenMixing::parkingPoint() &&
+                                                  step->water()->getOpacity() > 60 &&
+                                                  pouring->getOpacity() == 255);
             save("kitchen_step1_flavours.png",
                  step->isPopupOpen() && step->flavourPopup()->getNumberOfRunningActions() == 0);
             save("kitchen_step1_stirring.png", step->mixture()->getOpacity() > 150);
@@ -487,7 +491,7 @@ TEST_F(Phase8Test, TheAutoplayMixesCooksOnceTooLongAndReachesTheMoulds) {
     EXPECT_EQ(timesPlayed("Stove Timer.mp3"), 1) << "once too long, then in time";
     EXPECT_GE(timesPlayed("Tap on the Off button.mp3"), 2);
     EXPECT_EQ(timesPlayed("Other button.mp3"), 0) << "the level button was never tapped";
-    EXPECT_EQ(saved.size(), 5u) << "every moment came";
+    EXPECT_EQ(saved.size(), 6u) << "every moment came";
 }
 
 } // namespace
