@@ -83,6 +83,7 @@ void KitchenStove::touchBegan(const eng::Touch& touch) {
     eng::Vec2 point = kitchen().lastTouchPosition();
     if (bowl_->getBoundingBox().containsPoint(point) && !isOnTheStove()) {
         TapSound();
+        bowl_->stopAllActions(); // taken again on its way home: the finger has it now
         selectedTool_ = kBowl;
         kitchen().fingerDrag().take(touch);
         kitchen().hintLayer()->HideHint();
