@@ -115,7 +115,8 @@ void Phase8::touchMoved(const eng::Touch& touch) {
         hideLevelButton();
     if (step_)
         step_->touchMoved(touch);
-    if (!isDragging())
+    // A finger sliding over the task popup must not bring the button out before the popup is done.
+    if (!isDragging() && !Is_Char_Popup)
         showLevelButton();
 }
 

@@ -43,7 +43,8 @@ class Phase8 : public MiniGameFrame {
     // The voice after choosing flavour 1 … 6; null for flavour 2, which has none.
     static const char* flavourVoice(int flavour);
 
-    // For the steps: effects, the level button and the frame's layers.
+    // For the steps: effects, the level button, the one finger that drags and the frame's layers.
+    using MiniGameFrame::fingerDrag;
     using MiniGameFrame::hideLevelButton;
     using MiniGameFrame::holdTouchesFor;
     using MiniGameFrame::playEffect;

@@ -9,7 +9,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kParticleVersion = 1;
+constexpr int kParticleVersion = 2;
 
 struct Colour {
     double r, g, b, a;
@@ -71,11 +71,11 @@ Emitter emitterFor(const std::string& recipe) {
         e.speedVar = 15, e.gravityY = 20, e.spreadX = 40, e.spreadY = 5;
         e.start = {0.88, 0.88, 0.92, 0.45}, e.finish = {0.95, 0.95, 1, 0};
         e.size = 40, e.sizeVar = 10, e.finishSize = 90;
-    } else if (recipe == "fire") {
-        e.maxParticles = 60, e.life = 0.8, e.lifeVar = 0.2, e.angle = 90, e.angleVar = 15, e.speed = 60;
-        e.speedVar = 20, e.spreadX = 30, e.spreadY = 4;
-        e.start = {1, 0.55, 0.15, 0.9}, e.finish = {1, 0.2, 0, 0};
-        e.size = 36, e.sizeVar = 8, e.finishSize = 10, e.blendDst = 1;
+    } else if (recipe == "fire") { // the pot starts to burn: red-orange tongues, drawn over the pale pot
+        e.maxParticles = 90, e.life = 0.9, e.lifeVar = 0.2, e.angle = 90, e.angleVar = 12, e.speed = 80;
+        e.speedVar = 25, e.spreadX = 70, e.spreadY = 4;
+        e.start = {1, 0.42, 0.08, 1}, e.startVar = {0, 0.15, 0, 0}, e.finish = {0.85, 0.1, 0, 0};
+        e.size = 46, e.sizeVar = 10, e.finishSize = 14;
     } else { // reminder: sparkles circling the thing to tap
         e.type = 1, e.maxParticles = 30, e.life = 1.0, e.lifeVar = 0.3;
         e.maxRadius = 70, e.maxRadiusVar = 10, e.minRadius = 10, e.rotatePerSecond = 180,

@@ -284,38 +284,6 @@ P mixingPlate(const Entry&) {
     return c;
 }
 
-P plateLayer(int w, int h, Rgb col, double alpha, bool heap) {
-    auto c = canvas(w, h);
-    cairo_t* cr = c->cr();
-    if (heap)
-        pathCloud(cr, w / 2.0, h / 2.0, w * 0.9, h * 0.75);
-    else
-        pathEllipse(cr, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2);
-    setColor(cr, col, alpha);
-    cairo_fill(cr);
-    shine(cr, w * 0.35, h * 0.35, w * 0.14, h * 0.08, 0.5);
-    // A few ripples, so that stirring shows.
-    for (int i = 1; i <= 2; ++i) {
-        pathEllipse(cr, w / 2.0, h / 2.0, w * 0.16 * i, h * 0.14 * i);
-        outline(cr, white, 3, 0.35);
-    }
-    return c;
-}
-
-P plateWater(const Entry&) {
-    return plateLayer(300, 190, hex(0x5ab8f5), 0.75, false);
-}
-P plateSyrup(const Entry&) {
-    return plateLayer(260, 160, hex(0xf0a020), 0.85, false);
-}
-P plateSugar(const Entry&) {
-    return plateLayer(200, 120, hex(0xfdfdfd), 1.0, true);
-}
-// Near white, so that the flavour tint shows its own colour.
-P plateMixture(const Entry&) {
-    return plateLayer(300, 190, hex(0xf4f4f4), 1.0, false);
-}
-
 // Stove ------------------------------------------------------------------------------------------
 
 P stoveTop(const Entry&) {
@@ -837,10 +805,7 @@ void addKitchenPictures(PictureBook& b) {
     b["flavour_cup"] = {1, flavourCup};
     b["flavour_card"] = {1, flavourCard};
     b["mixing_plate"] = {1, mixingPlate};
-    b["plate_water"] = {1, plateWater};
-    b["plate_syrup"] = {1, plateSyrup};
-    b["plate_sugar"] = {1, plateSugar};
-    b["plate_mixture"] = {1, plateMixture};
+    addKitchenMixingPictures(b); // the mixing plate's contents
     b["jug"] = {2, jug};
     b["syrup_bottle"] = {1, syrupMove};
     b["spoon"] = {1, spoon};

@@ -34,6 +34,7 @@ void addShellPictures(PictureBook& book);
 void addBoardPictures(PictureBook& book);
 void addGamePictures(PictureBook& book);
 void addKitchenPictures(PictureBook& book);
+void addKitchenMixingPictures(PictureBook& book);
 const PictureBook& pictureBook();
 
 // Sounds, voices and music -------------------------------------------------------------------------
