@@ -412,18 +412,22 @@ void Phase4::open_Tree() {
 void Phase4::lastConvoy() {
     playEffect("We collected enough number of candies.mp3");
     startCompletionBurst(kCompletionBurstDelay);
-    tractor1_->runAction(
-        eng::seq({eng::delay(kConvoyWaitSeconds), eng::call([this] {
-                      Touch_Disable();
-                      tractor1_->clearTracks();
-                      startTractor(tractor1_.get());
-                  }),
-                  eng::moveTo(3, design(-130, -200)), eng::call([this] { stopTractorSound(); }),
-                  eng::delay(1.5), eng::call([this] {
-                      Touch_Enable();
-                      startLevelButtonPulse();
-                      finished_ = true;
-                  })}));
+    tractor1_->runAction(eng::seq({eng::delay(kConvoyWaitSeconds), eng::call([this] {
+                                       Touch_Disable();
+                                       tractor1_->clearTracks();
+                                       startTractor(tractor1_.get());
+                                   }),
+                                   eng::moveTo(3, design(-130, -200)), eng::call([this] {
+                                       stopTractorSound();
+                                       // Its end point is only just below a tall screen's edge: the trailer
+                                       // would peek in.
+                                       tractor1_->setVisible(false);
+                                   }),
+                                   eng::delay(1.5), eng::call([this] {
+                                       Touch_Enable();
+                                       startLevelButtonPulse();
+                                       finished_ = true;
+                                   })}));
 }
 
 // ---- the meadow's life ----------------------------------------------------------------------------

@@ -319,6 +319,7 @@ TEST_F(Phase4Test, ThreeQuestionsDriveTheTractorAlongItsTrackWithAGrowingLoadThe
     advanceTo(last + 4.05);
     EXPECT_AT(lastStart("particle.mp3"), last + Phase4::kCompletionBurstDelay);
     EXPECT_EQ(game->tractor1()->getPosition(), design(-130, -200));
+    EXPECT_FALSE(game->tractor1()->isVisible()) << "it has left the meadow";
     advanceTo(last + 5.25);
     EXPECT_FALSE(deliveryEnabled());
     EXPECT_FALSE(game->isFinished());

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kSkeletonVersion = 8;
 // The tractors' own recipe version, on top of the skeletons' one.
-constexpr int kTractorVersion = 2;
+constexpr int kTractorVersion = 3;
 constexpr double kPi = 3.14159265358979323846;
 using json = nlohmann::ordered_json;
 using namespace palette;
@@ -945,7 +945,7 @@ void buildTractor(Rig& r, Rgb colour, const std::string& tractor,
     const Rgb candyColours[] = {pink, yellow, sky, lime, orange, purple, red};
     for (int i = 0; i < 7; ++i) {
         Rgb cc = candyColours[i];
-        r.part("candy" + std::to_string(i + 1), 44, 28, [cc](cairo_t* cr, double w, double h) {
+        r.part("candy" + std::to_string(i + 1), 54, 34, [cc](cairo_t* cr, double w, double h) {
             drawWrappedCandy(cr, w / 2, h / 2, h * 0.36, cc, 0);
         });
     }
@@ -959,7 +959,7 @@ void buildTractor(Rig& r, Rgb colour, const std::string& tractor,
     r.slot("TrailerWheel", "trailerWheel", "trailer_wheel", 0, 0);
     // Load slots: candies heaped on the trailer, the scene shows them as the tractor collects. The
     // floor row is drawn first so that the top row lies on it.
-    const double spots[][2] = {{-48, 16}, {-16, 16}, {16, 16}, {48, 16}, {-32, 34}, {0, 34}, {32, 34}};
+    const double spots[][2] = {{-51, 18}, {-17, 18}, {17, 18}, {51, 18}, {-34, 40}, {0, 40}, {34, 40}};
     const std::vector<std::string>& order = tractorLoadOrder(tractor);
     std::vector<std::pair<std::size_t, std::string>> loads;
     for (const std::string& slot : candySlots) {
