@@ -234,7 +234,7 @@ TEST_F(Phase4Test, EveryThirdWrongTapRepeatsTheQuestionAndTheCountCarriesIntoThe
 
 TEST_F(Phase4Test, DuringAConvoyFoundGroupsIgnoreTapsAndTheOthersCountAsWrong) {
     Phase4* game = play();
-    answer(game);
+    double done = answer(game);
     driver.advance(Phase4::kBeforeConvoySeconds + 0.1);
     ASSERT_FALSE(game->tapsLocked());
     ASSERT_TRUE(game->tractor3()->getNumberOfRunningActions() > 0) << "the convoy drives";
@@ -250,6 +250,16 @@ TEST_F(Phase4Test, DuringAConvoyFoundGroupsIgnoreTapsAndTheOthersCountAsWrong) {
     EXPECT_EQ(timesPlayed("wrong object tap.mp3"), 1);
     EXPECT_EQ(game->foundTotal(), 3);
     EXPECT_EQ(game->question(), 1);
+
+    // A group flashed just before the next question shows its new count, not the old one.
+    double nextQuestion = done + Phase4::kBeforeConvoySeconds + Phase4::kConvoyWaitSeconds + 2 + 4;
+    advanceTo(nextQuestion - 0.1);
+    tapOn(game->group(1));
+    ASSERT_EQ(game->wrongTapCount(), 2);
+    advanceTo(nextQuestion + 0.3);
+    ASSERT_EQ(game->question(), 2);
+    ASSERT_NE(game->candyCount(1), 4) << "this run draws another count for group 1";
+    EXPECT_EQ(game->group(1)->getFileName(), "Phs4_Candy" + std::to_string(game->candyCount(1)) + ".png");
 }
 
 TEST_F(Phase4Test, ThreeQuestionsDriveTheTractorAlongItsTrackWithAGrowingLoadThenItLeaves) {
