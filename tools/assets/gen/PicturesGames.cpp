@@ -566,19 +566,21 @@ P countTree(const Entry& e) {
     return c;
 }
 
-// Where the candies of a group of n lie, in a 170 x 150 picture.
+// Where the candies of a group of n lie, in a 170 x 150 picture: one size for every group, each
+// candy clear of the others and of the plate's rim, so that a child can count them one by one.
+constexpr double kGroupCandyRadius = 14;
 std::vector<std::pair<double, double>> groupLayout(int n) {
     switch (n) {
     case 1:
-        return {{85, 75}};
+        return {{85, 78}};
     case 2:
-        return {{52, 75}, {118, 75}};
+        return {{55, 78}, {115, 78}};
     case 3:
-        return {{85, 45}, {48, 103}, {122, 103}};
+        return {{85, 50}, {55, 106}, {115, 106}};
     case 4:
-        return {{52, 45}, {118, 45}, {52, 105}, {118, 105}};
+        return {{55, 52}, {115, 52}, {55, 104}, {115, 104}};
     default:
-        return {{42, 42}, {128, 42}, {85, 75}, {42, 108}, {128, 108}};
+        return {{52, 42}, {118, 42}, {85, 78}, {52, 114}, {118, 114}};
     }
 }
 
@@ -591,19 +593,22 @@ P candyGroup(const Entry& e, bool white) {
         flatFill(cr, palette::white, 0.9);
     else
         candyFill(cr, hex(0xfff3c4), 3);
+    const double r = kGroupCandyRadius;
     int i = 0;
     for (auto [x, y] : groupLayout(e.a)) {
-        if (white) {
-            pathCircle(cr, x, y, 24);
+        if (white) { // the same candies as light: the flash of a tap
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, x + side * r * 0.6, y);
+                cairo_line_to(cr, x + side * r * 1.75, y - r * 0.8);
+                cairo_line_to(cr, x + side * r * 1.75, y + r * 0.8);
+                cairo_close_path(cr);
+                flatFill(cr, palette::white);
+            }
+            pathCircle(cr, x, y, r + 3);
             flatFill(cr, palette::white);
-            cairo_new_path(cr);
-            cairo_move_to(cr, x - 36, y - 16);
-            cairo_line_to(cr, x + 36, y + 16);
-            cairo_move_to(cr, x - 36, y + 16);
-            cairo_line_to(cr, x + 36, y - 16);
-            outline(cr, palette::white, 10);
         } else {
-            drawWrappedCandy(cr, x, y, 20, cols[i % 5], -15);
+            drawWrappedCandy(cr, x, y, r, cols[i % 5], 0);
         }
         ++i;
     }
@@ -979,8 +984,8 @@ void addGamePictures(PictureBook& b) {
     b["count_bg"] = {1, countBackground};
     b["count_grass"] = {1, countGrass};
     b["count_tree"] = {1, countTree};
-    b["candy_group"] = {1, [](const Entry& e) { return candyGroup(e, false); }};
-    b["candy_group_white"] = {1, [](const Entry& e) { return candyGroup(e, true); }};
+    b["candy_group"] = {3, [](const Entry& e) { return candyGroup(e, false); }};
+    b["candy_group_white"] = {3, [](const Entry& e) { return candyGroup(e, true); }};
     b["lolly_bg"] = {1, lollyBackground};
     b["lolly_bed"] = {1, lollyBed};
     b["lolly_candy"] = {1, lollyCandy};

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -17,6 +18,8 @@ namespace lv::assets {
 namespace {
 
 constexpr int kSkeletonVersion = 8;
+// The tractors' own recipe version, on top of the skeletons' one.
+constexpr int kTractorVersion = 3;
 constexpr double kPi = 3.14159265358979323846;
 using json = nlohmann::ordered_json;
 using namespace palette;
@@ -878,7 +881,22 @@ void buildCat(Rig& r) {
 
 // Tractors --------------------------------------------------------------------------------------
 
-void buildTractor(Rig& r, Rgb colour, const std::vector<std::string>& candySlots) {
+// The three tractor skeletons are one tractor on three stretches of its track; each trailer is
+// loaded in this order (the first four candies lie on the trailer's floor, the last three on top).
+const std::vector<std::string>& tractorLoadOrder(const std::string& tractor) {
+    static const std::vector<std::string> tractor1 = {"Candy_6 copy 2", "Candy_6 copy 3", "Candy_6 copy 4",
+                                                      "Candy_6 copy 5", "Candy_6 copy 6", "Candy_6 copy 7",
+                                                      "Candy_6 copy 8"};
+    static const std::vector<std::string> tractor24 = {"Candy_6", "Candy_7", "Candy_4", "Candy_5",
+                                                       "Candy_3", "Candy_2", "Candy_1"};
+    static const std::vector<std::string> tractor3 = {"Candy_6",        "Candy_6 copy",   "Candy_6 copy 2",
+                                                      "Candy_6 copy 3", "Candy_6 copy 4", "Candy_6 copy 5",
+                                                      "Candy_6 copy 6"};
+    return tractor == "Tractor1" ? tractor1 : tractor == "Tractor3" ? tractor3 : tractor24;
+}
+
+void buildTractor(Rig& r, Rgb colour, const std::string& tractor,
+                  const std::vector<std::string>& candySlots) {
     // Facing left: bonnet on the left, cab in the middle, a trailer of candies behind on the right.
     r.part("tractor_body", 190, 130, [colour](cairo_t* cr, double w, double h) {
         pathRoundedRect(cr, w * 0.02, h * 0.42, w * 0.96, h * 0.4, 14);
@@ -927,7 +945,7 @@ void buildTractor(Rig& r, Rgb colour, const std::vector<std::string>& candySlots
     const Rgb candyColours[] = {pink, yellow, sky, lime, orange, purple, red};
     for (int i = 0; i < 7; ++i) {
         Rgb cc = candyColours[i];
-        r.part("candy" + std::to_string(i + 1), 44, 28, [cc](cairo_t* cr, double w, double h) {
+        r.part("candy" + std::to_string(i + 1), 54, 34, [cc](cairo_t* cr, double w, double h) {
             drawWrappedCandy(cr, w / 2, h / 2, h * 0.36, cc, 0);
         });
     }
@@ -939,11 +957,19 @@ void buildTractor(Rig& r, Rgb colour, const std::vector<std::string>& candySlots
     r.bone("trailerWheel", "trailer", 0, -30);
     r.slot("Trailer", "trailer", "trailer", 0, 0);
     r.slot("TrailerWheel", "trailerWheel", "trailer_wheel", 0, 0);
-    // Load slots: candies heaped on the trailer, the scene shows them as the tractor collects.
-    const double spots[][2] = {{-48, 16}, {-16, 16}, {16, 16}, {48, 16}, {-32, 34}, {0, 34}, {32, 34}};
-    for (std::size_t i = 0; i < candySlots.size(); ++i)
-        r.slot(candySlots[i], "trailer", "candy" + std::to_string(i % 7 + 1), spots[i % 7][0],
-               spots[i % 7][1]);
+    // Load slots: candies heaped on the trailer, the scene shows them as the tractor collects. The
+    // floor row is drawn first so that the top row lies on it.
+    const double spots[][2] = {{-51, 18}, {-17, 18}, {17, 18}, {51, 18}, {-34, 40}, {0, 40}, {34, 40}};
+    const std::vector<std::string>& order = tractorLoadOrder(tractor);
+    std::vector<std::pair<std::size_t, std::string>> loads;
+    for (const std::string& slot : candySlots) {
+        auto at = std::find(order.begin(), order.end(), slot);
+        loads.push_back({static_cast<std::size_t>(at - order.begin()) % 7, slot});
+    }
+    std::stable_sort(loads.begin(), loads.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [spot, slot] : loads)
+        r.slot(slot, "trailer", "candy" + std::to_string(spot + 1), spots[spot][0], spots[spot][1]);
     r.slot("Body", "body", "tractor_body", 0, 0);
     r.slot("WheelB", "wheelB", "wheel_big", 0, 0);
     r.slot("WheelF", "wheelF", "wheel_small", 0, 0);
@@ -1019,6 +1045,8 @@ void buildButterfly(Rig& r) {
 std::string skeletonRecipeKey(const Entry& e, const VoiceLength& voice) {
     std::ostringstream k;
     k << kSkeletonVersion;
+    if (e.recipe.rfind("Tractor", 0) == 0)
+        k << "|tractor" << kTractorVersion;
     if (e.recipe == "Popup") {
         k.precision(3);
         k << '|' << std::fixed << voice("Are you ready for the fun.mp3") << '|' << voice("tap_1.mp3") << '|'
@@ -1055,11 +1083,8 @@ std::string makeSkeleton(const Entry& e, const Job& job, const VoiceLength& voic
         buildButterfly(r);
         return r.write(job);
     }
-    Rgb colour = e.recipe == "Tractor1"   ? hex(0xe5393b)
-                 : e.recipe == "Tractor3" ? hex(0x2fb84a)
-                                          : hex(0x2f7fe0);
     Rig r(e.recipe, 420, 160);
-    buildTractor(r, colour, e.slots);
+    buildTractor(r, hex(0xe5393b), e.recipe, e.slots);
     return r.write(job);
 }
 
