@@ -295,7 +295,7 @@ bool KitchenColouring::autoplayPlay(Hands& hands) {
 
     // One row across the body, inside its oval, alternately rightwards and leftwards.
     eng::Rect box = body_->getBoundingBox();
-    float halfHeight = box.size.height * 0.44f, halfWidth = box.size.width * 0.45f;
+    float halfHeight = box.size.height * 0.46f, halfWidth = box.size.width * 0.5f;
     float t = -1 + 2 * (static_cast<float>(autoplayRow_) + 0.5f) / kAutoplayRows;
     float across = halfWidth * std::sqrt(std::max(0.0f, 1 - t * t));
     eng::Vec2 centre{box.midX(), box.midY() + t * halfHeight};

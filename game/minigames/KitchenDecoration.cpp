@@ -26,7 +26,8 @@ constexpr float kPutOnSeconds = 0.2f;
 constexpr double kCelebrationSeconds = 2.0;
 
 struct Kind {
-    const char* name; // in the picture names
+    const char* itemFormat;     // the item panel's picture of item %d
+    const char* facePartFormat; // the face part's picture of item %d
     const char* categoryButton;
     float partX, partY; // design place of the face part on the candy (y before the inset)
     float newBurstY;    // burst offset when an item is newly put on
@@ -35,10 +36,14 @@ struct Kind {
 
 // Kinds 1 … 4; the face parts are made in the order mouth, nose, eyes, hair, so the hair is on top.
 constexpr Kind kKinds[KitchenDecoration::kKindCount] = {
-    {"Hair", "Phs8_Step4_Panel_Button2.png", 498, 652, 100, 20},
-    {"Mouth", "Phs8_Step4_Panel_Button3.png", 503, 667, -200, -40},
-    {"Nose", "Phs8_Step4_Panel_Button4.png", 499, 656, -90, -20},
-    {"Eye", "Phs8_Step4_Panel_Button5.png", 498, 661, 0, 0},
+    {"Phs8_Step4_Hair_Panel%d.png", "Phs8_Step4_Hair_Move%d.png", "Phs8_Step4_Panel_Button2.png", 498, 652,
+     100, 20},
+    {"Phs8_Step4_Mouth_Panel%d.png", "Phs8_Step4_Mouth_Move%d.png", "Phs8_Step4_Panel_Button3.png", 503, 667,
+     -200, -40},
+    {"Phs8_Step4_Nose_Panel%d.png", "Phs8_Step4_Nose_Move%d.png", "Phs8_Step4_Panel_Button4.png", 499, 656,
+     -90, -20},
+    {"Phs8_Step4_Eye_Panel%d.png", "Phs8_Step4_Eye_Move%d.png", "Phs8_Step4_Panel_Button5.png", 498, 661, 0,
+     0},
 };
 constexpr int kFacePartOrder[] = {2, 3, 4, 1};
 
@@ -74,13 +79,13 @@ const KitchenColouring* handingOverColouring() {
 
 std::string KitchenDecoration::itemPicture(int kind, int k) {
     char file[48];
-    std::snprintf(file, sizeof file, "Phs8_Step4_%s_Panel%d.png", kKinds[kind - 1].name, k);
+    std::snprintf(file, sizeof file, kKinds[kind - 1].itemFormat, k);
     return file;
 }
 
 std::string KitchenDecoration::facePartPicture(int kind, int k) {
     char file[48];
-    std::snprintf(file, sizeof file, "Phs8_Step4_%s_Move%d.png", kKinds[kind - 1].name, k);
+    std::snprintf(file, sizeof file, kKinds[kind - 1].facePartFormat, k);
     return file;
 }
 
