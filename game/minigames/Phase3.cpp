@@ -392,23 +392,23 @@ void Phase3::finishField() {
 bool Phase3::autoplayPlay(Hands& hands) {
     if (caughtCount_ >= targetTotal_)
         // The next field comes by itself; the last one waits for its celebration, then the child leaves.
-        return Phs3_View_Counter <= 2 || !isTouchEnabled();
+        return Phs3_View_Counter <= 2 || !levelButton()->getActionByTag(kScaleInOutEffectTag);
     if (tapLock_.isLocked())
         return true;
     if (hands.makesMistake()) {
-        // Once a game the child dawdles until the letter is named again.
-        if (caughtCount_ > 0 && hands.firstTimeThisGame("Phase3 dawdles")) {
-            hands.rest(16);
-            return true;
-        }
         int wrong = -1;
         for (int j = 0; j < letterCount_ && wrong < 0; ++j)
             if (!isTargetCopy(j))
                 wrong = j;
+        // The first time in a game three wrong taps in a row, so that a target copy lights up; once a
+        // game the child dawdles until the letter is named again; else one wrong tap.
+        bool streak = hands.firstTimeThisGame("Phase3 three wrong");
+        if (!streak && caughtCount_ > 0 && hands.firstTimeThisGame("Phase3 dawdles")) {
+            hands.rest(IdleReminder::kDelayAfterTouch + kIdleReminderTick + 1);
+            return true;
+        }
         if (wrong >= 0) {
-            // Once a game three wrong taps in a row, so that a target copy lights up.
-            int taps = hands.firstTimeThisGame("Phase3 three wrong") ? 3 : 1;
-            for (int k = 0; k < taps; ++k) {
+            for (int k = 0; k < (streak ? 3 : 1); ++k) {
                 if (k > 0)
                     hands.rest(kWrongTapLock + 0.1);
                 hands.tapOn(letterSprite(wrong));

@@ -410,8 +410,6 @@ TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThro
     while (!runningLayer<LevelScreen>() && driver.time() < 600) {
         driver.advance(0.25);
         if (Phase3* game = runningLayer<Phase3>()) {
-            if (!fields.count(game))
-                std::printf("field at %.2f counter %d total %d\n", driver.time(), Phs3_View_Counter, game->targetTotal());
             fields.insert(game);
             wrongTaps = std::max(wrongTaps, game->wrongTapCount());
             for (int j = 0; j < game->letterCount(); ++j)
