@@ -195,7 +195,10 @@ void Phase3::walkInHeroine() {
 
 void Phase3::onTaskPopupClosed() {
     if (Phs3_View_Counter == 1) {
+        // When the popup ends by itself the letters answer at once: they wait until she has arrived,
+        // or a quick tap would stop her on the way in and send her walking from off the screen.
         walkInHeroine();
+        tapLock_.lockFor(kWalkInSeconds);
         heroine_->setAnimation(1, "End_Idle_EB", false);
         heroine_->addAnimation(1, "End_Idle", false);
         heroine_->addAnimation(1, "Start", false);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -145,8 +146,9 @@ TEST_F(Phase3Test, EveryFieldHasOneLargestGroupAndItIsTheTarget) {
         EXPECT_EQ(static_cast<int>(places.size()), game->letterCount()) << "one letter per place";
         EXPECT_EQ(copies[game->targetLetter()], game->targetTotal());
         for (const auto& [letter, n] : copies) {
-            if (letter != game->targetLetter())
+            if (letter != game->targetLetter()) {
                 EXPECT_LT(n, game->targetTotal()) << letter;
+            }
         }
     }
     EXPECT_EQ(counts.size(), 6u) << "every letter count from 10 to 15 comes up";
@@ -338,15 +340,22 @@ TEST_F(Phase3Test, TheFirstShowingNamesTheLetterAfterThePopupAndBlinksTheHintOnT
         driver.step();
     double named = lastStart("a.mp3");
     ASSERT_GT(named, 12.67);
-    driver.advance(0.6);
+    EXPECT_FALSE(Is_Char_Popup);
     EXPECT_TRUE(game->levelButton()->isVisible());
+    // The letters wait until she has walked in.
+    tapLetter(game, 0);
+    double touched = driver.time();
+    EXPECT_EQ(game->caughtCount(), 0);
+    driver.advance(0.55);
     EXPECT_FLOAT_EQ(game->heroine()->getPositionX(), 190);
+    EXPECT_FALSE(game->isTapLocked());
     eng::Vec2 first = game->letterSprite(0)->getPosition();
     EXPECT_EQ(game->hintLayer()->hand()->getPosition(), first + eng::Vec2(40, -30));
     EXPECT_GT(game->hintLayer()->hand()->getNumberOfRunningActions(), 0u);
-    // Without a touch the idle reminder names the letter again 4 + 14 s later.
-    advanceTo(named + 18.1);
-    EXPECT_AT(lastStart("a.mp3"), named + 18);
+    // The idle reminder names the letter again 15 s after the last touch.
+    advanceTo(touched + 15.1);
+    EXPECT_NEAR(lastStart("a.mp3"), touched + 15, 0.05);
+    EXPECT_EQ(timesPlayed("a.mp3"), 2);
 }
 
 TEST_F(Phase3Test, TheFirstTwoShowingsGiveWayToANewFieldAndTheThirdEndsWithTheBurstAndThePulse) {
@@ -394,11 +403,18 @@ TEST_F(Phase3Test, TheFirstTwoShowingsGiveWayToANewFieldAndTheThirdEndsWithTheBu
     EXPECT_EQ(runningLayer<Phase3>(), game) << "the last field stays until the child leaves";
 }
 
-// ---- autoplay -----------------------------------------------------------------------------------
+// ---- autoplay (on the real pack; it saves a frame of a field in play and one of the heroine on her
+// way, under <build>/screenshots/)
+// -----------------------------------------------------------------------------------
 
 class Phase3AutoplayTest : public ::testing::Test, public testing::SceneDriver {
   protected:
     Phase3AutoplayTest() : SceneDriver(testing::ScenePack::Default) {}
+    static std::string screenshotPath(const std::string& name) {
+        std::filesystem::path folder = std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
 };
 
 TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThroughThePausePopup) {
@@ -407,6 +423,7 @@ TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThro
     testing::DriverHands hands(driver, /*mistakes*/ true, 7);
     std::set<Phase3*> fields;
     int wrongTaps = 0, lit = 0;
+    bool fieldShot = false, walkShot = false;
     while (!runningLayer<LevelScreen>() && driver.time() < 600) {
         driver.advance(0.25);
         if (Phase3* game = runningLayer<Phase3>()) {
@@ -414,6 +431,10 @@ TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThro
             wrongTaps = std::max(wrongTaps, game->wrongTapCount());
             for (int j = 0; j < game->letterCount(); ++j)
                 lit += game->letterSprite(j)->getFileName() == game->highlightPicture(j);
+            if (!fieldShot && game->caughtCount() == 2 && !game->isTapLocked())
+                fieldShot = driver.captureFrame(screenshotPath("letters_field.png"));
+            if (!walkShot && game->heroine()->getCurrentAnimationName(0) == "Walk2")
+                walkShot = driver.captureFrame(screenshotPath("letters_walk.png"));
         }
         if (deliveryEnabled() && !driver.director().isInTransition())
             if (auto* screen = runningLayer<GameLayer>())
@@ -425,6 +446,8 @@ TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThro
     EXPECT_EQ(timesPlayed("Now Zuzu has all the letters.mp3"), 1);
     EXPECT_GT(wrongTaps, 0);
     EXPECT_GT(lit, 0) << "a streak of wrong taps lit a copy";
+    EXPECT_TRUE(fieldShot);
+    EXPECT_TRUE(walkShot);
 }
 
 } // namespace
