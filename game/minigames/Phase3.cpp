@@ -56,9 +56,10 @@ std::string letterBase(char l) {
     return name;
 }
 
-std::string confirmationVoice(const std::string& letter) {
-    char name[48];
-    std::snprintf(name, sizeof name, "thats the letter %s.mp3", letter.c_str());
+// A file name from a format with one %s.
+std::string filled(const char* format, const std::string& text) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, text.c_str());
     return name;
 }
 
@@ -226,7 +227,7 @@ void Phase3::startLaterShowing() {
 }
 
 void Phase3::speak_Vocal() {
-    instructionEffectId_ = playEffect(targetLetter_ + ".mp3");
+    instructionEffectId_ = playEffect(filled("%s.mp3", targetLetter_));
 }
 
 // ---- the heroine at rest ------------------------------------------------------------------------
@@ -244,6 +245,18 @@ void Phase3::char_Random_Anim() {
 }
 
 // ---- taps -----------------------------------------------------------------------------------------
+
+std::string Phase3::normalPicture(int slot) const {
+    return filled("%s.png", letters_.at(slot).base);
+}
+
+std::string Phase3::pressedPicture(int slot) const {
+    return filled("%s1.png", letters_.at(slot).base);
+}
+
+std::string Phase3::highlightPicture(int slot) const {
+    return filled("%s2.png", letters_.at(slot).base);
+}
 
 bool Phase3::isCatchable(int slot) const {
     const Letter& letter = letters_.at(slot);
@@ -287,7 +300,7 @@ void Phase3::catchLetter(int slot) {
     playEffect("alphabet tap.mp3");
     stopEffect(instructionEffectId_);
     stopEffect(confirmationEffectId_);
-    confirmationEffectId_ = playEffect(confirmationVoice(letter.letter));
+    confirmationEffectId_ = playEffect(filled("thats the letter %s.mp3", letter.letter));
     character_Walk_Effect(slot);
     wrongStreak_ = 0;
     if (hintLayer())

@@ -74,9 +74,9 @@ class Phase3 : public MiniGameFrame {
     // A target copy still hanging in the tree (not yet tapped).
     bool isCatchable(int slot) const;
     // The pictures of a letter slot.
-    std::string normalPicture(int slot) const { return letters_.at(slot).base + ".png"; }
-    std::string pressedPicture(int slot) const { return letters_.at(slot).base + "1.png"; }
-    std::string highlightPicture(int slot) const { return letters_.at(slot).base + "2.png"; }
+    std::string normalPicture(int slot) const;
+    std::string pressedPicture(int slot) const;
+    std::string highlightPicture(int slot) const;
 
     eng::SkeletonNode* heroine() const { return heroine_.get(); }
     eng::Sprite* background() const { return background_.get(); }
