@@ -491,9 +491,14 @@ P letter(const Entry& e) {
         shine(cr, 38, 34, 15, 8, 0.55);
     std::string text(1, l);
     centredText(cr, text, 55, 57, variant == 1 ? 56 : 62, white, darker(col, 0.55), 4);
-    if (variant == 2) {
-        pathCircle(cr, 55, 57, r + 3);
-        outline(cr, hex(0xffe14a), 5);
+    if (variant == 2) { // a thick golden ring and four sparkles: "this one!" even without colour
+        pathCircle(cr, 55, 57, r + 4);
+        outline(cr, hex(0xffe14a), 7);
+        const double sparkles[][2] = {{13, 15}, {97, 15}, {13, 99}, {97, 99}};
+        for (const auto& p : sparkles) {
+            pathStar(cr, p[0], p[1], 12, 4, 4, 0);
+            candyFill(cr, hex(0xffe14a), 2);
+        }
     }
     return c;
 }
@@ -980,7 +985,7 @@ void addGamePictures(PictureBook& b) {
     b["letters_bg"] = {1, lettersBackground};
     b["letters_tree"] = {2, lettersTree};
     b["grass"] = {1, grass};
-    b["letter"] = {1, letter};
+    b["letter"] = {2, letter};
     b["count_bg"] = {1, countBackground};
     b["count_grass"] = {1, countGrass};
     b["count_tree"] = {1, countTree};

@@ -17,7 +17,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kSkeletonVersion = 8;
+constexpr int kSkeletonVersion = 10;
 // The tractors' own recipe version, on top of the skeletons' one.
 constexpr int kTractorVersion = 3;
 constexpr double kPi = 3.14159265358979323846;
@@ -465,7 +465,10 @@ void addHeroineParts(Rig& r, double s, bool withBag) {
             candyFill(cr, hex(0xffb347), w * 0.03);
             pathEllipse(cr, w / 2, h * 0.25, w * 0.4, h * 0.1);
             candyFill(cr, hex(0x8a4b2a), w * 0.02);
-            centredText(cr, "abc", w / 2, h * 0.62, w * 0.22, white, hex(0xc76a1a), w * 0.02);
+            // A star, not writing: she is mirrored when she walks left, and a letter game must never
+            // show letters back to front.
+            pathStar(cr, w / 2, h * 0.62, w * 0.2, w * 0.09, 5, -90);
+            candyFill(cr, yellow, w * 0.02);
         });
     }
 }
@@ -713,21 +716,34 @@ void buildCatcher(Rig& r) {
         hop(a, 0.8, 1, 25);
         a.show("Mouth", {{0, "mouth_open"}, {0.7, "mouth"}});
     }
+    // The walk: Walk1 takes the first step and ends where the Walk2 loop begins (left leg forward),
+    // so the legs never jump. Two steps a cycle of 0.5 s, about 48 units each at the scene's size:
+    // her feet keep pace with the 200 units a second she is moved at.
+    const double stride = 22, armSwing = 18;
     {
         auto& a = r.anim("Walk1");
-        a.rotate("legL", {{0, 0}, {0.3, 20}});
-        a.rotate("legR", {{0, 0}, {0.3, -20}});
+        a.rotate("legL", {{0, 0}, {0.3, stride}});
+        a.rotate("legR", {{0, 0}, {0.3, -stride}});
+        a.rotate("armL", {{0, 0}, {0.3, -armSwing}});
+        a.rotate("body", {{0, 0}, {0.3, -4}});
+        a.move("body", {{0, 0, 0}, {0.3, 0, 0}});
     }
     {
         auto& a = r.anim("Walk2");
-        a.rotate("legL", swing(0.5, 24, 1, 0));
-        a.rotate("legR", swing(0.5, -24, 1, 0));
-        a.rotate("armL", swing(0.5, -20, 1));
-        a.move("body", {{0, 0, 0}, {0.125, 0, 5}, {0.25, 0, 0}, {0.375, 0, 5}, {0.5, 0, 0}});
+        a.rotate("legL", {{0, stride}, {0.25, -stride}, {0.5, stride}});
+        a.rotate("legR", {{0, -stride}, {0.25, stride}, {0.5, -stride}});
+        a.rotate("armL", {{0, -armSwing}, {0.25, armSwing}, {0.5, -armSwing}});
+        a.rotate("body", {{0, -4}, {0.5, -4}});
+        // Highest where the legs pass each other, lowest at the long steps.
+        a.move("body", {{0, 0, 0}, {0.125, 0, 6}, {0.25, 0, 0}, {0.375, 0, 6}, {0.5, 0, 0}});
+        a.rotate("pigtailL", swing(0.5, 8, 2));
+        a.rotate("pigtailR", swing(0.5, -8, 2));
     }
     {
         // Catch: the bag goes up over her head to take the falling letter.
         auto& a = r.anim("Walk3");
+        a.rotate("legL", {{0, 0}});
+        a.rotate("legR", {{0, 0}});
         a.rotate("armL", {{0, 0}, {0.35, -150}, {0.6, -150}});
         a.rotate("armR", {{0, 0}, {0.35, 150}, {0.6, 150}});
         a.move("bag", {{0, 0, 0}, {0.35, bagUpX, bagUpY}, {0.6, bagUpX, bagUpY}});
