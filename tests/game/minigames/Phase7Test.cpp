@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -418,6 +419,38 @@ TEST_F(Phase7AutoplayTest, AChildWithAMemoryFindsAllPairsOfThreeShowingsAndLeave
     // Each wrong pair shows two spots it had not seen: no more than five a showing.
     EXPECT_LE(timesPlayed("wrong object tap.mp3"), 3 * 5) << "and remembers what it saw";
     EXPECT_EQ(timesPlayed("Great, Now we can move ahead.mp3"), 1);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// Frames of the scene with the real pictures, under <build>/screens/.
+TEST_F(Phase7AutoplayTest, ScreensOfThePeekAndOfAPairBeingFound) {
+    std::filesystem::path folder =
+        std::filesystem::path(LV_ASSET_DIR).parent_path().parent_path() / "screens";
+    Phs7_View_Counter = 2;
+    driver.random().script({0});
+    Phase7* game = show<Phase7>(Phase7::createScene());
+    advanceTo(3.5);
+    EXPECT_TRUE(driver.captureFrame((folder / "hidden_peek.png").string()));
+    advanceTo(6.6);
+    EXPECT_TRUE(driver.captureFrame((folder / "hidden_closed.png").string()));
+    tapOn(game->front(2)); // thing 1 hides behind spots 2 and 6
+    driver.advance(0.8);
+    tapOn(game->front(6));
+    driver.advance(0.65);
+    EXPECT_TRUE(driver.captureFrame((folder / "hidden_pair_open.png").string()));
+    driver.advance(1.05);
+    EXPECT_TRUE(driver.captureFrame((folder / "hidden_pair_found.png").string()));
+    driver.advance(1.5);
+    tapOn(game->front(3));
+    driver.advance(0.8);
+    tapOn(game->front(4));
+    driver.advance(0.8);
+    EXPECT_TRUE(driver.captureFrame((folder / "hidden_wrong_pair.png").string()));
 }
 
 } // namespace
