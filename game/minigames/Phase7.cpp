@@ -181,10 +181,8 @@ void Phase7::buildContent() {
     variant_ = 1 + drawBelow(kVariants);
 
     background2_ = createSprite(this, "Phs7_BG2.png", design(384, 512));
-    background2_->setScale(POSX(), POSY());
     tapLock_.setHolder(background2_.get());
     background1_ = createSprite(this, "Phs7_BG1.png", design(384, 512), 3);
-    background1_->setScale(POSX(), POSY());
     createSprite(this, "Phs7_Tree1.png", design(-10, 580))->setAnchorPoint({0.5f, 0});
     createSprite(this, "Phs7_Tree2.png", design(666, 417))->setAnchorPoint({0.5f, 0});
     createSprite(this, "Phs7_Object_Front8.png", design(343, 670), 3); // scenery, not a spot
@@ -370,7 +368,9 @@ void Phase7::judgePair() {
                       eng::scaleTo(0.1, POSX(), POSY()), eng::fadeOut(1.0)}));
     runAction(eng::seq({eng::delay(kPairCelebrationDelay), eng::call([this, k] { celebratePair(k); }),
                         eng::delay(kNextShowingSeconds - kPairCelebrationDelay), eng::call([this] {
-                            if (pairsFound_ >= kThings && Phs7_View_Counter < kLastShowing) {
+                            // A child leaving for the board takes no next showing with it.
+                            if (pairsFound_ >= kThings && Phs7_View_Counter < kLastShowing &&
+                                !isLeavingForTheBoard()) {
                                 ++Phs7_View_Counter;
                                 replaceWithNextShowing<Phase7>(kNextShowingFade);
                             }

@@ -4,6 +4,7 @@
 #include "game/common/SceneDriver.h"
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/CharacterPopup.h"
+#include "game/screens/ExitPopUp.h"
 
 #include "engine/render/ParticleSystem.h"
 
@@ -320,7 +321,8 @@ TEST_F(Phase7Test, TheFourFrontsOfSpotsNineAndTenOpenAndCloseAsOne) {
 }
 
 TEST_F(Phase7Test, AFrontWithNothingNearTakesNoPartInAPair) {
-    // Variant 1: spot 2 thing 1, spot 3 thing 5, spot 6 thing 1, spots 7 and 8 thing 4.
+    // Variant 1: spot 2 thing 1, spots 3 and 5 thing 5, spots 7 and 8 thing 4. Each empty pick below
+    // comes where keeping the last pick's thing would make a pair.
     Phase7* game = showShowing(2, 1);
     pickPair(game, 2, 3); // the second pick holds thing 5
     driver.advance(Phase7::kWrongReopenSeconds + 0.05);
@@ -333,9 +335,9 @@ TEST_F(Phase7Test, AFrontWithNothingNearTakesNoPartInAPair) {
         const char* what;
         int first, second;
     } picks[] = {
-        {"an empty spot after a thing", 6, 7}, // the first pick held thing 1, like spot 6
+        {"an empty spot after a thing", 5, 7}, // the last second pick held thing 5, like spot 5
         {"two empty spots", 7, 8},
-        {"an empty spot before a thing", 8, 3}, // spot 3's thing 5 was the last pick
+        {"an empty spot before a thing", 8, 3}, // the last first pick held thing 5, like spot 3
     };
     for (const auto& pick : picks) {
         SCOPED_TRACE(pick.what);
@@ -370,6 +372,20 @@ TEST_F(Phase7Test, ShowingsOneAndTwoGiveWayToTheNextTwoAndAHalfSecondsAfterTheFi
         EXPECT_TRUE(next->levelButton()->isVisible());
         EXPECT_EQ(timesPlayed("Great, Now we can move ahead.mp3"), 0);
     }
+}
+
+TEST_F(Phase7Test, YesWhileTheNextShowingIsDueLeadsToTheBoardWithoutCountingIt) {
+    Phase7* game = showShowing(2, 1);
+    double fifth = findAllPairs(game);
+    advanceTo(fifth + 2.2);
+    tapOn(game->levelButton());
+    driver.advance(0.3);
+    ASSERT_NE(game->pausePopup(), nullptr);
+    driver.advance(1.5);
+    tapOn(game->pausePopup()->yesButton());
+    driver.advance(2.0);
+    EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+    EXPECT_EQ(Phs7_View_Counter, 2);
 }
 
 TEST_F(Phase7Test, TheLastShowingEndsWithTheVoiceTheBurstAndThePulse) {
