@@ -467,6 +467,12 @@ TEST_F(Phase7AutoplayTest, ScreensOfThePeekAndOfAPairBeingFound) {
     tapOn(game->front(4));
     driver.advance(0.8);
     EXPECT_TRUE(driver.captureFrame((folder / "hidden_wrong_pair.png").string()));
+    driver.advance(2.0);
+    tapOn(game->front(9)); // the firs of spots 9 and 10 hide thing 3
+    driver.advance(0.8);
+    tapOn(game->front(13));
+    driver.advance(3.0);
+    EXPECT_TRUE(driver.captureFrame((folder / "hidden_firs_found.png").string()));
 }
 
 } // namespace
