@@ -916,7 +916,7 @@ P hiddenThing(const Entry& e) {
     return c;
 }
 
-// The covers of the ten hiding spots: bushes (1, 6), stones (2, 4), trees (3, 5, 7, 8) and tufts (9).
+// The covers of the ten hiding spots: bushes (1, 6), stones (2, 4), round trees (3, 5, 7, 8) and firs (9).
 P hiddenFront(const Entry& e, bool glow) {
     int w = 180, h = 170;
     if (e.a == 9)
@@ -941,10 +941,29 @@ P hiddenFront(const Entry& e, bool glow) {
     case 4:
         drawStone(cr, w / 2.0, h / 2.0 + 10, w - 20, h - 50);
         break;
-    case 9:
-        drawGrassTuft(cr, w / 2.0, h, w - 6, h - 6, leaf);
-        drawFlower(cr, w / 2.0, h * 0.35, 10, glow ? yellow : pink);
+    case 9: { // a little fir, broad down to the ground: side by side they hide what lies low
+        pathRoundedRect(cr, w / 2.0 - 11, h - 28, 22, 26, 4);
+        candyFill(cr, brown, 3);
+        // Each tier: its foot, its tip and its half width, lowest first so the upper ones lie over it.
+        const double tiers[3][3] = {
+            {h - 16.0, h * 0.42, w * 0.47}, {h * 0.74, h * 0.2, w * 0.42}, {h * 0.5, 4, w * 0.35}};
+        for (const auto& tier : tiers) {
+            double foot = tier[0], tip = tier[1], half = tier[2];
+            cairo_new_path(cr);
+            cairo_move_to(cr, w / 2.0 - half, foot);
+            cairo_curve_to(cr, w / 2.0 - half * 0.55, foot - (foot - tip) * 0.35, w / 2.0 - half * 0.25,
+                           tip + (foot - tip) * 0.2, w / 2.0, tip);
+            cairo_curve_to(cr, w / 2.0 + half * 0.25, tip + (foot - tip) * 0.2, w / 2.0 + half * 0.55,
+                           foot - (foot - tip) * 0.35, w / 2.0 + half, foot);
+            cairo_curve_to(cr, w / 2.0 + half * 0.5, foot + 8, w / 2.0 - half * 0.5, foot + 8, w / 2.0 - half,
+                           foot);
+            cairo_close_path(cr);
+            candyFill(cr, leaf, 4);
+        }
+        drawFlower(cr, w * 0.38, h * 0.62, 7, glow ? yellow : pink);
+        drawFlower(cr, w * 0.6, h * 0.36, 7, white);
         break;
+    }
     default: { // a round little tree, crown low enough to cover what hides behind it
         double tw = 26;
         pathRoundedRect(cr, w / 2.0 - tw / 2, h * 0.55, tw, h * 0.45, 6);
@@ -1002,8 +1021,8 @@ void addGamePictures(PictureBook& b) {
     b["hidden_front_bg"] = {1, hiddenFrontBackground};
     b["hidden_tree"] = {1, hiddenTree};
     b["hidden_thing"] = {1, hiddenThing};
-    b["hidden_front"] = {1, [](const Entry& e) { return hiddenFront(e, false); }};
-    b["hidden_front_glow"] = {1, [](const Entry& e) { return hiddenFront(e, true); }};
+    b["hidden_front"] = {2, [](const Entry& e) { return hiddenFront(e, false); }};
+    b["hidden_front_glow"] = {2, [](const Entry& e) { return hiddenFront(e, true); }};
 }
 
 } // namespace lv::assets
