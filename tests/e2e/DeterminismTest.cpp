@@ -1,5 +1,6 @@
-// One fixed run of the whole game — seed 1, the autoplay's taps and drags, no asset pack (so nothing
-// depends on how the pictures and voices were made) — must do exactly what it did before: the hash of
+// One fixed run of a whole game — seed 1, the autoplay's taps, drags and mistakes, no asset pack (so
+// nothing depends on how the pictures and voices were made), from the launch through every mini-game
+// and the kitchen into the next game — must do exactly what it did before: the hash of
 // its trace is compared with the value below. When a change of the game's behaviour is meant, the test
 // prints the new value: put it here, deliberately.
 #include "game/program/Program.h"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint64_t kGoldenTraceHash = 0x8087486c9146a865ull;
+constexpr uint64_t kGoldenTraceHash = 0xaf37c28d34a78b85ull;
 
 uint64_t fnv1a(const std::string& text) {
     uint64_t hash = 0xcbf29ce484222325ull;
@@ -41,7 +42,7 @@ TEST(DeterminismTest, AFixedRunDoesWhatItDidBefore) {
                                      "--seed",
                                      "1",
                                      "--seconds",
-                                     "180",
+                                     "900",
                                      "--assets",
                                      (folder / "no-pack").string(),
                                      "--data-dir",
@@ -57,6 +58,7 @@ TEST(DeterminismTest, AFixedRunDoesWhatItDidBefore) {
     text << in.rdbuf();
     fs::remove_all(folder);
     ASSERT_NE(text.str().find("scene LevelScreen"), std::string::npos) << "the run should reach the board";
+    ASSERT_NE(text.str().find("scene Phase8"), std::string::npos) << "the run should reach the kitchen";
     uint64_t hash = fnv1a(text.str());
     char shown[32];
     std::snprintf(shown, sizeof shown, "0x%016llxull", static_cast<unsigned long long>(hash));
