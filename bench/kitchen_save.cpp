@@ -1,8 +1,8 @@
-// Cost of saving the painted candy in the kitchen's colouring step, all in the frame of the Next tap:
-// the candy layer drawn into a target of the window's size, read back, written as a PNG beside the
-// old one and renamed over it. Budget: 33 ms (two frames). The second figure is the PNG alone, the part
-// that could leave the frame for a writer thread. The pack's candy is used; without it the placeholders
-// are drawn and the run says so.
+// Cost of saving the painted candy in the kitchen's colouring step. In the frame of the Next tap: the
+// candy layer drawn into a target of the window's size and read back, and the writer thread started
+// (budget: 33 ms, two frames). Off the frame, on the writer's thread: the PNG written beside the old one
+// and renamed over it, which step 6 waits for 0.2 s later (the second figure). The pack's candy is
+// used; without it the placeholders are drawn and the run says so.
 #include "game/app/GameState.h"
 #include "game/minigames/KitchenCandy.h"
 #include "game/minigames/Phase8.h"
@@ -46,7 +46,9 @@ void BM_SaveCandyPicture(benchmark::State& state) {
     }
     for (auto _ : state) {
         colouring->saveCandyPicture();
-        benchmark::DoNotOptimize(colouring->savedCandy().written);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(colouring->finishSaving().written);
+        state.ResumeTiming();
     }
     if (!colouring->savedCandy().written)
         state.SkipWithError("the picture was not written");
@@ -54,7 +56,7 @@ void BM_SaveCandyPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCandyPicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The PNG alone: encoding the window-sized candy and renaming it into place.
+// The writer's part, off the frame: encoding the window-sized candy and renaming it into place.
 void BM_WriteCandyPng(benchmark::State& state) {
     eng::HeadlessOptions options;
     options.assetDir = LV_ASSET_DIR;

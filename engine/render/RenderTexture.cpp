@@ -1,5 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/render/PngWriter.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -22,28 +24,10 @@ bool isPlainFileName(const std::string& name) {
 } // namespace
 
 bool savePng(const std::string& path, const uint8_t* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0 || path.empty())
-        return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        log::error("Image", "cannot save ", path, ": ", SDL_GetError());
-        return false;
-    }
-    std::string temporary = path + ".partial";
-    bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!written) {
-        log::error("Image", "cannot write ", temporary, ": ", IMG_GetError());
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        log::error("Image", "cannot move the picture into place at ", path);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::string failure = writePngFile(path, rgba, width, height);
+    if (!failure.empty())
+        log::error("Image", failure);
+    return failure.empty();
 }
 
 RenderTexture::RenderTexture(int width, int height)

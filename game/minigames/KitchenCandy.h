@@ -21,6 +21,7 @@
 #include "game/painting/CCSpriteFloodFill.h"
 
 #include "engine/core/Node.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -36,7 +37,7 @@ inline constexpr const char* kCandyPictureFile = "Phase8_Candy.png";
 // What the Next button of step 5 made of the candy.
 struct SavedCandy {
     bool taken = false;   // the candy has been rendered
-    bool written = false; // ... and written to `path`
+    bool written = false; // ... and written to `path` (known once finishSaving() has run)
     std::string path;     // where it was (or would have been) written
     int width = 0, height = 0;
     std::vector<uint8_t> rgba; // the picture, straight alpha, top row first
@@ -59,8 +60,12 @@ class KitchenColouring final : public KitchenStep {
     // The brush colour of swatch 1 … 6.
     static eng::Color4B swatchColour(int swatch);
 
-    // Renders the candy layer without its stick into a picture of the window's size and writes it.
+    // Renders the candy layer without its stick into a picture of the window's size and starts writing
+    // it on a thread of its own, so the frame of the tap does not wait for the PNG.
     void saveCandyPicture();
+    // Waits for the write (step 6 calls it before it reads the file), says once in the log when it
+    // failed, and returns the saved candy with `written` known.
+    const SavedCandy& finishSaving();
 
     // ---- state, for the kitchen and for tests --------------------------------------------------------
     eng::Layer* candyLayer() const { return candyLayer_.get(); }
@@ -93,6 +98,8 @@ class KitchenColouring final : public KitchenStep {
     int selectedSwatch_ = 1;
     int strokeCount_ = 0;
     SavedCandy saved_;
+    eng::PngWriter writer_;
+    bool writeReported_ = false;
     // The autoplay's next row of paint.
     int autoplayRow_ = 0;
 };

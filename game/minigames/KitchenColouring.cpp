@@ -222,6 +222,7 @@ void KitchenColouring::saveCandyPicture() {
     eng::Size window = eng::Engine::get().director().getWinSize();
     int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
     saved_ = SavedCandy{};
+    writeReported_ = false;
     saved_.taken = true;
     saved_.width = width;
     saved_.height = height;
@@ -239,8 +240,19 @@ void KitchenColouring::saveCandyPicture() {
         return;
     }
     // Written beside the file and renamed over it: an earlier picture is replaced whole or not at all.
-    // A failure is logged there, once; step 6 then shows the pixels kept here.
-    saved_.written = eng::savePng(saved_.path, saved_.rgba.data(), width, height);
+    // Step 6 waits for it; when it failed, step 6 shows the pixels kept here.
+    writer_.start(saved_.path, saved_.rgba, width, height);
+}
+
+const SavedCandy& KitchenColouring::finishSaving() {
+    if (!writer_.isStarted() || writeReported_)
+        return saved_;
+    writeReported_ = true;
+    const std::string& failure = writer_.wait();
+    saved_.written = failure.empty();
+    if (!saved_.written)
+        eng::log::error(kLogTag, failure);
+    return saved_;
 }
 
 void KitchenColouring::openDecoration() {

@@ -64,14 +64,14 @@ void growUp(eng::Layer& layer) {
 }
 
 // The colouring step this showing follows, while it is still on the screen and has taken the candy.
-const KitchenColouring* handingOverColouring() {
+KitchenColouring* handingOverColouring() {
     eng::Scene* running = eng::Engine::get().director().getRunningScene();
     if (!running || running->getChildrenCount() == 0)
         return nullptr;
     auto* previous = dynamic_cast<Phase8*>(running->getChildren().front().get());
     if (!previous)
         return nullptr;
-    auto* colouring = dynamic_cast<const KitchenColouring*>(previous->step());
+    auto* colouring = dynamic_cast<KitchenColouring*>(previous->step());
     return colouring && colouring->savedCandy().taken ? colouring : nullptr;
 }
 
@@ -92,8 +92,8 @@ std::string KitchenDecoration::facePartPicture(int kind, int k) {
 // This visit's candy: the file the colouring step has just written, read fresh from the disk (never a
 // picture kept from an earlier visit), or its pixels when the file could not be written.
 eng::Ptr<eng::Texture> KitchenDecoration::candyPicture() {
-    const KitchenColouring* colouring = handingOverColouring();
-    if (colouring && !colouring->savedCandy().written) {
+    KitchenColouring* colouring = handingOverColouring();
+    if (colouring && !colouring->finishSaving().written) {
         const SavedCandy& saved = colouring->savedCandy();
         fromMemory_ = true;
         return eng::Texture::createFromPixels(saved.rgba.data(), saved.width, saved.height);
