@@ -31,17 +31,6 @@ class Phase2Autoplay : public ::testing::Test, public testing::SceneDriver {
 
     Phase2* runningChocolate() { return runningLayer<Phase2>(); }
 
-    // Steps until `ready` holds, for at most `seconds`.
-    template <typename Ready> bool waitFor(Ready ready, double seconds) {
-        double until = driver.time() + seconds;
-        while (!ready()) {
-            if (driver.time() > until)
-                return false;
-            driver.step();
-        }
-        return true;
-    }
-
     // Takes the piece from the panel and lets it go right over its shadow (it rides 80 above the
     // finger).
     void dragOntoItsShadow(Phase2* game, int piece, double seconds = 0.4) {

@@ -174,6 +174,17 @@ class SceneDriver {
             driver.step();
     }
 
+    // Steps until `ready` holds, for at most `seconds`; false on the time limit.
+    template <typename Ready> bool waitFor(Ready ready, double seconds) {
+        const double until = driver.time() + seconds;
+        while (!ready()) {
+            if (driver.time() > until)
+                return false;
+            driver.step();
+        }
+        return true;
+    }
+
     // ---- touches --------------------------------------------------------------------------------------
     // A point of `space`'s coordinates (a layer's, or a node's parent's) as the finger sees it: the
     // layer is squeezed on tall screens.

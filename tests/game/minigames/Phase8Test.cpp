@@ -41,16 +41,6 @@ class Phase8Test : public ::testing::Test, public testing::SceneDriver {
     static KitchenMixing* mixing(Phase8* kitchen) { return dynamic_cast<KitchenMixing*>(kitchen->step()); }
     static KitchenStove* stove(Phase8* kitchen) { return dynamic_cast<KitchenStove*>(kitchen->step()); }
 
-    // Steps until `ready` holds, for at most `seconds`.
-    template <typename Ready> bool waitFor(Ready ready, double seconds) {
-        double until = driver.time() + seconds;
-        while (!ready()) {
-            if (driver.time() > until)
-                return false;
-            driver.step();
-        }
-        return true;
-    }
     bool waitUntilDue(KitchenMixing* step, int tool) {
         eng::Sprite* icon = step->toolIcon(tool);
         return waitFor(
