@@ -12,6 +12,7 @@
 #include "game/common/SceneHelpers.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
+#include "game/minigames/MiniGameFrame.h"
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
@@ -30,8 +31,6 @@ const char* const kFullAdKey = "showFullAd";
 const char* const kHeroinesTurnVoice = "Its zuzus turn, Tap on the dice.mp3";
 const char* const kCatsTurnVoice = "Its Lunas turn.mp3";
 const char* const kIdleReminderVoice = "Its my  turn.mp3";
-const char* const kPraiseVoices[] = {"awesome.mp3",   "good job.mp3",        "perfect.mp3", "welldone.mp3",
-                                     "excellent.mp3", "you doing great.mp3", "great.mp3"};
 const char* const kPraiseAnimations[] = {"Amazing", "Fantastic", "Nice_One"};
 const char* const kIdleAnimations[] = {"Left", "RIght", "Random"};
 
@@ -318,7 +317,7 @@ void LevelScreen::appreciation_Vocal(bool right) {
     character_->setAnimation(1, praise, false);
     character_->runAction(eng::delay(GetAnimationDuration(character_.get(), praise)));
     const uint32_t b = drawRandom();
-    playEffect(kPraiseVoices[b % 7]);
+    playEffect(praiseVoice(b)); // the mini-games' praise list, r mod 7
 }
 
 void LevelScreen::remindOfTheTurn() {
