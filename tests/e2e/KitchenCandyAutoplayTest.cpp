@@ -1,5 +1,6 @@
-// The candy kitchen's last two steps played by the autoplay, as a child would: the candy painted in a
-// few colours and saved, a face put on, the celebration, and the pause popup back to the board, which
+// The whole candy kitchen played by the autoplay, as a child would, from the station: mixing, the stove
+// (run too long once), the moulds, the fridge (opened too late once), the candy painted in a few
+// colours and saved, a face put on, the celebration, and the pause popup back to the board, which
 // starts a new game. On the way it saves the painted candy, the decorated candy and the saved picture
 // under <source>/build/screens/.
 #include "game/app/GameState.h"
@@ -33,15 +34,14 @@ class KitchenCandyAutoplay : public ::testing::Test, public testing::SceneDriver
     }
 };
 
-TEST_F(KitchenCandyAutoplay, PaintsDecoratesCelebratesAndLeavesForANewBoard) {
+TEST_F(KitchenCandyAutoplay, FromTheStationThroughTheSixStepsToANewBoard) {
     // The heroine has claimed station 7; entering it starts the board afresh, as the kitchen does.
     Which_Level = 7;
     IsView_Selected[7] = 1;
     Char1_Dice_Counter[kWalkReached] = stationTile(7);
     MiniGame kitchenGame = enterStationMiniGame();
     ASSERT_EQ(kitchenGame, MiniGame::Phase8);
-    Phs8_View_Counter = 5;
-    Phs8_Which_Fruit_Flavor = 3;
+    ASSERT_EQ(Phs8_View_Counter, 1) << "the board's reset starts the kitchen at its first step";
     driver.runScene(scenes::miniGame(kitchenGame));
     driver.step();
 
@@ -49,7 +49,7 @@ TEST_F(KitchenCandyAutoplay, PaintsDecoratesCelebratesAndLeavesForANewBoard) {
     std::set<int> stepsSeen;
     std::set<int> coloursPainted;
     bool paintedShot = false, decoratedShot = false, celebrated = false;
-    double until = driver.time() + 180;
+    double until = driver.time() + 420;
     while (!runningLayer<LevelScreen>() && driver.time() < until) {
         driver.advance(0.25);
         if (Phase8* kitchen = runningLayer<Phase8>())
@@ -75,7 +75,8 @@ TEST_F(KitchenCandyAutoplay, PaintsDecoratesCelebratesAndLeavesForANewBoard) {
     }
 
     ASSERT_NE(runningLayer<LevelScreen>(), nullptr) << "the pause popup leads back to the board";
-    EXPECT_EQ(stepsSeen, (std::set<int>{5, 6}));
+    EXPECT_EQ(stepsSeen, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(timesPlayed("Stove Timer.mp3"), 1) << "the stove ran too long once";
     EXPECT_GE(coloursPainted.size(), 3u) << "a few colours";
     EXPECT_TRUE(paintedShot);
     EXPECT_TRUE(decoratedShot);
