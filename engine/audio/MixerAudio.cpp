@@ -323,7 +323,7 @@ std::unique_ptr<Audio> createSystemAudio() {
     if (std::unique_ptr<MixerAudio> mixer = MixerAudio::open(&error))
         return mixer;
     log::warn("Audio", error, "; the game runs silent");
-    return std::make_unique<RecordingAudio>();
+    return std::make_unique<RecordingAudio>(RecordingAudio::Keeps::NoLog);
 }
 
 } // namespace eng
