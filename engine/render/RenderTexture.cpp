@@ -8,8 +8,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 namespace eng {
 
@@ -18,6 +23,61 @@ namespace {
 bool isPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name != "." && name != "..";
+}
+} // namespace
+
+namespace {
+// A stream that gathers what is written into memory, so that the file itself is written, synced and
+// closed here, where every failure (a full disk) is seen.
+size_t gather(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(stream->hidden.unknown.data1);
+    const auto* from = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), from, from + size * count);
+    return count;
+}
+Sint64 gatheredSize(SDL_RWops* stream) {
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(stream->hidden.unknown.data1)->size());
+}
+Sint64 gatheredEnd(SDL_RWops* stream, Sint64, int) {
+    return gatheredSize(stream);
+}
+int dropGathered(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::vector<uint8_t>& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream)
+        return false;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = gather;
+    stream->size = gatheredSize;
+    stream->seek = gatheredEnd;
+    stream->close = dropGathered;
+    return IMG_SavePNG_RW(surface, stream, 1) == 0 && !bytes.empty();
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    int why = errno;
+    if (::close(fd) != 0 && ok)
+        return false;
+    errno = why;
+    return ok;
 }
 } // namespace
 
@@ -30,11 +90,16 @@ bool savePng(const std::string& path, const uint8_t* rgba, int width, int height
         log::error("Image", "cannot save ", path, ": ", SDL_GetError());
         return false;
     }
-    std::string temporary = path + ".partial";
-    bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    std::vector<uint8_t> png;
+    bool encoded = encodePng(surface, png);
     SDL_FreeSurface(surface);
-    if (!written) {
-        log::error("Image", "cannot write ", temporary, ": ", IMG_GetError());
+    if (!encoded) {
+        log::error("Image", "cannot save ", path, ": ", IMG_GetError());
+        return false;
+    }
+    std::string temporary = path + ".partial";
+    if (!writeWholeFile(temporary, png)) {
+        log::error("Image", "cannot write the picture ", path, ": ", std::strerror(errno));
         std::remove(temporary.c_str());
         return false;
     }

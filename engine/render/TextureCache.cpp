@@ -84,6 +84,13 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
     // Pack pictures never change, so they can be decoded later; a file given by its path (a picture the
     // game saves) is read now, as it is now.
     int width = 0, height = 0;
+    if (!path.empty() && readPictureSize(path, width, height) && !isWithinPictureBound(width, height)) {
+        if (reportedMissing_.insert(file).second)
+            log::warn("Texture", "picture ", file, " is ", width, "x", height, " pixels, larger than the ",
+                      kLargestPictureSide, "x", kLargestPictureSide,
+                      " the game draws; showing a placeholder");
+        return Texture::createPlaceholder();
+    }
     if (!path.empty() && !isAbsolute(file) && readPngSize(path, width, height))
         return Texture::createDecoding(path, width, height, decoder().decode(path));
     Ptr<Texture> texture = path.empty() ? nullptr : Texture::createFromFile(path);
