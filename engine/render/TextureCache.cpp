@@ -65,6 +65,18 @@ size_t TextureCache::removeUnused() {
     return removed;
 }
 
+void TextureCache::releasePicturesOfGoneScenes(const Director& director) {
+    const Scene* running = director.getRunningScene();
+    if (running != lastScene_) {
+        lastScene_ = running;
+        purgePending_ = true;
+    }
+    if (purgePending_ && !director.isInTransition() && !director.isSceneSwitchPending()) {
+        purgePending_ = false;
+        removeUnused();
+    }
+}
+
 void TextureCache::clear() {
     textures_.clear();
 }
