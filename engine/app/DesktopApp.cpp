@@ -64,6 +64,22 @@ SDL_Point fittingWindowSize(Size design) {
     return {std::max(120, static_cast<int>(width)), std::max(160, static_cast<int>(height))};
 }
 
+// A window asked for by size, made no larger than the usable display allows (keeping its shape): a
+// window beyond the display cannot be seen whole and costs its size in memory.
+SDL_Point cappedWindowSize(SDL_Point asked) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return asked;
+    if (asked.x <= usable.w && asked.y <= usable.h)
+        return asked;
+    double scale = std::min(static_cast<double>(usable.w) / asked.x, static_cast<double>(usable.h) / asked.y);
+    SDL_Point capped{std::max(120, static_cast<int>(asked.x * scale)),
+                     std::max(160, static_cast<int>(asked.y * scale))};
+    log::warn("Desktop", "a window of ", asked.x, "x", asked.y, " is larger than the display (", usable.w,
+              "x", usable.h, "); opening it at ", capped.x, "x", capped.y);
+    return capped;
+}
+
 KeyCode keyCodeOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE:
@@ -116,7 +132,7 @@ bool DesktopApp::openWindow() {
     Size design = engine.director().getWinSize();
     applySurfaceRequest(app_.surfaceRequest());
     SDL_Point size = options_.windowWidth > 0 && options_.windowHeight > 0
-                         ? SDL_Point{options_.windowWidth, options_.windowHeight}
+                         ? cappedWindowSize({options_.windowWidth, options_.windowHeight})
                          : fittingWindowSize(design);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen)

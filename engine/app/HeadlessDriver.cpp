@@ -76,8 +76,11 @@ Node* HeadlessDriver::findByTag(int tag) {
 }
 
 void HeadlessDriver::step(int frames) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         director().tick();
+        // As after a drawn frame: the pictures of a scene that has gone are let go.
+        engine_->extension<Graphics>().textures().releasePicturesOfGoneScenes(director());
+    }
 }
 
 int HeadlessDriver::framesFor(double seconds) {

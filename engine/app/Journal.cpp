@@ -1,12 +1,14 @@
 #include "engine/app/Journal.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace eng {
 
@@ -89,6 +91,10 @@ class Words {
 constexpr uint64_t kMaxFrame = 60ull * 60 * 60 * 24 * 30; // a month of play
 constexpr int kMaxFinger = 9;
 constexpr size_t kMaxEvents = 10'000'000;
+// A journal file is read a line at a time, up to these sizes (64 MB holds some ten hours of steady
+// dragging, recorded a line a frame).
+constexpr size_t kMaxJournalLine = 4096;
+constexpr size_t kMaxJournalBytes = size_t{64} << 20;
 
 bool parseTouch(Words& w, Kind kind, uint64_t frame, std::vector<InputEvent>& out, std::string& why) {
     uint64_t finger;
@@ -230,52 +236,134 @@ bool parseLine(const std::string& line, Journal& journal, uint64_t& lastFrame, s
     return true;
 }
 
+// Reads a journal a line at a time, so that the whole text is never held at once.
+class LineReader {
+  public:
+    bool line(std::string text, std::string& error) {
+        ++number_;
+        if (auto hash = text.find('#'); hash != std::string::npos)
+            text.erase(hash);
+        std::string why;
+        if (!parseLine(text, journal_, lastFrame_, why)) {
+            error = "line " + std::to_string(number_) + ": " + why;
+            return false;
+        }
+        return true;
+    }
+    int number() const { return number_; }
+    void finish(Journal& out) {
+        // Gestures written by hand may overlap the lines after them: keep the events in frame order.
+        std::stable_sort(journal_.events.begin(), journal_.events.end(),
+                         [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+        out = std::move(journal_);
+    }
+
+  private:
+    Journal journal_;
+    uint64_t lastFrame_ = 0;
+    int number_ = 0;
+};
+
 } // namespace
 
 bool Journal::parse(const std::string& text, Journal& out, std::string& error) {
-    Journal journal;
-    std::istringstream in(text);
-    std::string line;
-    uint64_t lastFrame = 0;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::string why;
-        if (!parseLine(line, journal, lastFrame, why)) {
-            error = "line " + std::to_string(number) + ": " + why;
+    LineReader reader;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        if (!reader.line(text.substr(start, end - start), error))
             return false;
-        }
+        start = end + 1;
     }
-    // Gestures written by hand may overlap the lines after them: keep the events in frame order.
-    std::stable_sort(journal.events.begin(), journal.events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
-    out = std::move(journal);
+    reader.finish(out);
     return true;
 }
 
 bool Journal::load(const std::string& path, Journal& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = path + " is a folder, not a journal";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
         error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), out, error);
+    LineReader reader;
+    std::string line;
+    size_t total = 0;
+    bool ok = true;
+    char chunk[65536];
+    for (size_t got; ok && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        total += got;
+        if (total > kMaxJournalBytes) {
+            error = "the journal is larger than " + std::to_string(kMaxJournalBytes >> 20) + " MB";
+            ok = false;
+            break;
+        }
+        for (size_t at = 0; ok && at < got;) {
+            const char* newline = static_cast<const char*>(std::memchr(chunk + at, '\n', got - at));
+            size_t end = newline ? static_cast<size_t>(newline - chunk) : got;
+            line.append(chunk + at, end - at);
+            if (line.size() > kMaxJournalLine) {
+                error = "line " + std::to_string(reader.number() + 1) + " is longer than " +
+                        std::to_string(kMaxJournalLine) + " bytes";
+                ok = false;
+            } else if (newline) {
+                ok = reader.line(std::move(line), error);
+                line.clear();
+            }
+            at = end + 1;
+        }
+    }
+    if (ok && std::ferror(file)) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    std::fclose(file);
+    if (ok && !line.empty())
+        ok = reader.line(std::move(line), error);
+    if (ok)
+        reader.finish(out);
+    return ok;
 }
 
 JournalWriter::~JournalWriter() {
-    if (file_)
-        std::fclose(file_);
+    close();
 }
 
 bool JournalWriter::open(const std::string& path, uint64_t seed) {
+    close();
+    path_ = path;
+    failed_ = false;
     file_ = std::fopen(path.c_str(), "w");
     if (!file_)
         return false;
-    std::fprintf(file_, "lollyvale-journal 1\nseed %llu\n", static_cast<unsigned long long>(seed));
-    std::fflush(file_);
+    put("lollyvale-journal 1\nseed " + std::to_string(seed) + "\n");
     return true;
+}
+
+bool JournalWriter::put(const std::string& text) {
+    if (!file_ || failed_)
+        return false;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+        failed_ = true;
+        log::error("Journal", "cannot write the journal ", path_, ": ", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool JournalWriter::close() {
+    if (file_) {
+        bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!closed && !failed_) {
+            failed_ = true;
+            log::error("Journal", "cannot write the journal ", path_, ": ", std::strerror(errno));
+        }
+    }
+    return !failed_;
 }
 
 std::string JournalWriter::formatLine(const InputEvent& e) {
@@ -310,10 +398,8 @@ std::string JournalWriter::formatLine(const InputEvent& e) {
 }
 
 void JournalWriter::write(const InputEvent& event) {
-    if (!file_)
-        return;
-    std::fprintf(file_, "%s\n", formatLine(event).c_str());
-    std::fflush(file_);
+    if (file_)
+        put(formatLine(event) + "\n");
 }
 
 } // namespace eng

@@ -39,7 +39,8 @@ struct Journal {
     static bool load(const std::string& path, Journal& out, std::string& error);
 };
 
-// Writes a journal as the run goes; every line is flushed, so a crash keeps what came before it.
+// Writes a journal as the run goes; every line is flushed, so a crash keeps what came before it. A
+// line that cannot be written (a full disk) is logged once, by the file's name, and writing stops.
 class JournalWriter {
   public:
     JournalWriter() = default;
@@ -49,11 +50,18 @@ class JournalWriter {
 
     bool open(const std::string& path, uint64_t seed);
     void write(const InputEvent& event);
+    // Closes the file; false when any line could not be written.
+    bool close();
     bool isOpen() const { return file_ != nullptr; }
+    bool failed() const { return failed_; }
     static std::string formatLine(const InputEvent& event);
 
   private:
+    bool put(const std::string& text);
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
 };
 
 // Hands a journal's events to the Director on their frames.

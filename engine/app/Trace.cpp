@@ -1,15 +1,34 @@
 #include "engine/app/Trace.h"
 
+#include "engine/core/Log.h"
+
+#include <cerrno>
+#include <cstring>
+
 namespace eng {
 
 TraceWriter::~TraceWriter() {
-    if (file_)
-        std::fclose(file_);
+    close();
 }
 
 bool TraceWriter::open(const std::string& path) {
+    close();
+    path_ = path;
+    failed_ = false;
     file_ = std::fopen(path.c_str(), "w");
     return file_ != nullptr;
+}
+
+bool TraceWriter::close() {
+    if (file_) {
+        bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!closed && !failed_) {
+            failed_ = true;
+            log::error("Trace", "cannot write the trace ", path_, ": ", std::strerror(errno));
+        }
+    }
+    return !failed_;
 }
 
 void TraceWriter::line(const std::string& what) {
@@ -20,9 +39,11 @@ void TraceWriter::line(const std::string& what) {
     std::string text = stamp + what;
     if (sink_)
         sink_(text);
-    if (file_) {
-        std::fprintf(file_, "%s\n", text.c_str());
-        std::fflush(file_);
+    if (file_ && !failed_) {
+        if (std::fprintf(file_, "%s\n", text.c_str()) < 0 || std::fflush(file_) != 0) {
+            failed_ = true;
+            log::error("Trace", "cannot write the trace ", path_, ": ", std::strerror(errno));
+        }
     }
 }
 

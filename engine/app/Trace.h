@@ -31,8 +31,13 @@ class TraceWriter {
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // Writes to a file; lines are flushed as they come.
+    // Writes to a file; lines are flushed as they come. A line that cannot be written (a full disk) is
+    // logged once, by the file's name, and the writer stops writing.
     bool open(const std::string& path);
+    // Closes the file; false when any line could not be written.
+    bool close();
+    // True once a line could not be written.
+    bool failed() const { return failed_; }
     // Writes to a function instead (tests).
     void setSink(std::function<void(const std::string& line)> sink) { sink_ = std::move(sink); }
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -41,6 +46,8 @@ class TraceWriter {
 
   private:
     std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
     std::function<void(const std::string&)> sink_;
     std::function<double()> clock_;
 };

@@ -19,8 +19,9 @@ namespace {
 
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
-// Decoded voices are large (about 170 KB a second).
-constexpr size_t kDefaultCacheBudget = 64u * 1024 * 1024;
+// Decoded voices are large (about 170 KB a second): 16 MB holds some 90 seconds of them, the sounds of
+// a few scenes, and keeps a long play within its memory.
+constexpr size_t kDefaultCacheBudget = 16u * 1024 * 1024;
 
 float unitVolume(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
@@ -323,7 +324,7 @@ std::unique_ptr<Audio> createSystemAudio() {
     if (std::unique_ptr<MixerAudio> mixer = MixerAudio::open(&error))
         return mixer;
     log::warn("Audio", error, "; the game runs silent");
-    return std::make_unique<RecordingAudio>();
+    return std::make_unique<RecordingAudio>(RecordingAudio::Keeps::NoLog);
 }
 
 } // namespace eng

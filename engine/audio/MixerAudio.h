@@ -71,7 +71,7 @@ class MixerAudio final : public Audio {
 
     // True while the id's sound plays or is paused (not once it has finished or was stopped).
     bool isEffectPlaying(int id) const;
-    // Decoded effects kept in memory, and their size in bytes. Beyond the budget (64 MB by default),
+    // Decoded effects kept in memory, and their size in bytes. Beyond the budget (16 MB by default),
     // effects that are not playing are dropped, least recently played first, and decoded again when
     // next played.
     size_t cachedEffects() const;

@@ -4,14 +4,24 @@
 
 namespace eng {
 
+void RecordingAudio::setKeepsLog(bool keeps) {
+    keepsLog_ = keeps;
+    events_.clear();
+    events_.shrink_to_fit();
+    active_.clear();
+}
+
 void RecordingAudio::record(SoundEvent event) {
+    if (!keepsLog_)
+        return;
     event.time = clock_ ? clock_() : 0.0;
     events_.push_back(std::move(event));
 }
 
 int RecordingAudio::playEffect(const std::string& file, bool loop, float, float, float) {
     int id = nextId_++;
-    active_.insert(id);
+    if (keepsLog_)
+        active_.insert(id);
     record({SoundEvent::Kind::PlayEffect, 0, file, id, loop, 0});
     return id;
 }

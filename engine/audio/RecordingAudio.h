@@ -1,6 +1,8 @@
 #pragma once
 // RecordingAudio: an Audio that plays nothing and writes down every call with its virtual time.
-// Tests read the log ("the voice came at 4.0 s"); the game uses it when there is no sound device.
+// Tests read the log ("the voice came at 4.0 s"). The game uses it when there is no sound device, or no
+// sound is wanted; then it is made silent only: it keeps the volumes and the music's name and writes
+// nothing down, so that hours of play cost no memory.
 #include "engine/audio/Audio.h"
 
 #include <functional>
@@ -32,6 +34,11 @@ struct SoundEvent {
 
 class RecordingAudio final : public Audio {
   public:
+    enum class Keeps { Everything, NoLog };
+    explicit RecordingAudio(Keeps keeps = Keeps::Everything) : keepsLog_(keeps == Keeps::Everything) {}
+    // Stops (or starts) writing calls down; what was written is dropped.
+    void setKeepsLog(bool keeps);
+
     // The clock that stamps each event; tests hand in the Director's virtual time.
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -63,6 +70,7 @@ class RecordingAudio final : public Audio {
   private:
     void record(SoundEvent event);
 
+    bool keepsLog_;
     std::function<double()> clock_;
     std::vector<SoundEvent> events_;
     std::set<int> active_;

@@ -23,8 +23,10 @@ Assets::Assets(std::string root) : root_(std::move(root)) {
     if (root_.empty())
         return;
     if (!isFolder(root_)) {
+        struct stat st {};
         log::error("Assets", "the asset folder ", root_,
-                   " does not exist; every picture and sound will be missing");
+                   ::stat(root_.c_str(), &st) == 0 ? " is not a folder" : " does not exist",
+                   "; every picture and sound will be missing");
         return;
     }
     indexFolder(root_, 0);

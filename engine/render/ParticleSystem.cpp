@@ -38,6 +38,13 @@ struct PlistValues {
         auto it = numbers.find(key);
         return it == numbers.end() ? fallback : static_cast<float>(it->second);
     }
+    // A whole number (a kind or a blend code); a value no int holds counts as absent.
+    int whole(const std::string& key, int fallback = 0) const {
+        auto it = numbers.find(key);
+        if (it == numbers.end() || !(it->second >= -2147483648.0 && it->second < 2147483648.0))
+            return fallback;
+        return static_cast<int>(it->second);
+    }
     Color4F color(const std::string& prefix) const {
         return {number(prefix + "Red"), number(prefix + "Green"), number(prefix + "Blue"),
                 number(prefix + "Alpha")};
@@ -136,7 +143,7 @@ bool ParticleDef::parse(const std::string& xmlText, ParticleDef& out, std::strin
         return false;
     }
     ParticleDef def;
-    def.emitterType = static_cast<int>(v.number("emitterType"));
+    def.emitterType = v.whole("emitterType");
     def.maxParticles = static_cast<int>(maxParticles);
     def.duration = v.number("duration");
     def.life = v.number("particleLifespan");
@@ -168,8 +175,8 @@ bool ParticleDef::parse(const std::string& xmlText, ParticleDef& out, std::strin
     def.rotationStartVariance = v.number("rotationStartVariance");
     def.rotationEnd = v.number("rotationEnd");
     def.rotationEndVariance = v.number("rotationEndVariance");
-    def.blendSource = static_cast<int>(v.number("blendFuncSource", 770));
-    def.blendDestination = static_cast<int>(v.number("blendFuncDestination", 771));
+    def.blendSource = v.whole("blendFuncSource", 770);
+    def.blendDestination = v.whole("blendFuncDestination", 771);
     auto texture = v.strings.find("textureFileName");
     if (texture != v.strings.end())
         def.textureFile = texture->second;

@@ -11,19 +11,83 @@ namespace eng {
 
 namespace {
 
+// The whole file, or nothing when it is larger than any picture file the game reads.
 std::vector<uint8_t> readWholeFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return bytes;
     uint8_t chunk[65536];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (bytes.size() + got > kLargestPictureFile) {
+            bytes.clear();
+            break;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
+    }
     std::fclose(file);
     return bytes;
 }
 
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t be32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+bool fitsInt(uint32_t w, uint32_t h, int& width, int& height) {
+    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// The size in a PNG's header chunk.
+bool pngSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    if (size < 24 || std::memcmp(bytes, kPngSignature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
+    return fitsInt(be32(bytes + 16), be32(bytes + 20), width, height);
+}
+
+// The size in a JPEG's frame header: the markers are walked from the start up to the first one that
+// starts a frame.
+bool jpegSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF)
+            return false;
+        uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a length
+            at += 2;
+            continue;
+        }
+        size_t length = (static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (length < 2)
+            return false;
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 9 > size)
+                return false;
+            uint32_t h = (static_cast<uint32_t>(bytes[at + 5]) << 8) | bytes[at + 6];
+            uint32_t w = (static_cast<uint32_t>(bytes[at + 7]) << 8) | bytes[at + 8];
+            return fitsInt(w, h, width, height);
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool pictureSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    return pngSize(bytes, size, width, height) || jpegSize(bytes, size, width, height);
+}
 
 // Every chunk of a PNG must lie within the file, up to its end chunk: the system's decoder does not
 // always stop on a chunk that runs past the end of a cut-off file.
@@ -49,6 +113,10 @@ SDL_Surface* loadPngOrJpeg(const std::string& path) {
         return nullptr;
     bool png = std::memcmp(bytes.data(), kPngSignature, 8) == 0;
     if (png && !pngChunksFit(bytes))
+        return nullptr;
+    // The decoders would make room for the whole size the header gives before they read a pixel.
+    int width = 0, height = 0;
+    if (!pictureSize(bytes.data(), bytes.size(), width, height) || !isWithinPictureBound(width, height))
         return nullptr;
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!memory)
@@ -101,23 +169,30 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
-    unsigned char header[24];
+    uint8_t header[24];
     size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (got != sizeof header || std::memcmp(header, signature, 8) != 0 ||
-        std::memcmp(header + 12, "IHDR", 4) != 0)
+    int w = 0, h = 0;
+    if (!pngSize(header, got, w, h) || w > 16384 || h > 16384)
         return false;
-    auto be32 = [](const unsigned char* p) {
-        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-               (static_cast<uint32_t>(p[2]) << 8) | p[3];
-    };
-    uint32_t w = be32(header + 16), h = be32(header + 20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384)
-        return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    width = w;
+    height = h;
     return true;
+}
+
+bool readPictureSize(const std::string& path, int& width, int& height) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<uint8_t> header(24);
+    size_t got = std::fread(header.data(), 1, header.size(), file);
+    if (got >= 2 && header[0] == 0xFF && header[1] == 0xD8) {
+        // A JPEG's frame header follows its other headers (a photograph's may be long); 256 kB holds them.
+        header.resize(256 * 1024);
+        got += std::fread(header.data() + got, 1, header.size() - got, file);
+    }
+    std::fclose(file);
+    return pictureSize(header.data(), got, width, height);
 }
 
 PictureDecoder::PictureDecoder(int threads) {
@@ -147,6 +222,11 @@ PendingPicture PictureDecoder::decode(const std::string& path) {
 }
 
 void PictureDecoder::work() {
+    // SDL keeps state per thread (the error text a damaged picture leaves); a thread SDL did not make
+    // must hand it back before it ends.
+    struct ReleaseSdlThreadState {
+        ~ReleaseSdlThreadState() { SDL_TLSCleanup(); }
+    } release;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

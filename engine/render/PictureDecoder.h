@@ -21,10 +21,22 @@ struct DecodedPicture {
 };
 using PendingPicture = std::shared_future<std::shared_ptr<DecodedPicture>>;
 
-// Reads a picture file into RGBA rows, top row first; empty rgba when it cannot.
+// The largest picture the game decodes: no side beyond 4096 pixels (64 MB of pixels at most; the
+// screen is 768 × 1024 design points and the pack's largest picture is far smaller). A larger picture is
+// never decoded; it shows the small placeholder. Picture files above 64 MB are not read.
+constexpr int kLargestPictureSide = 4096;
+constexpr size_t kLargestPictureFile = size_t{64} << 20;
+inline bool isWithinPictureBound(int width, int height) {
+    return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide;
+}
+
+// Reads a picture file into RGBA rows, top row first; empty rgba when it cannot, or when its header
+// gives a size beyond the bound (it is then not decoded).
 std::shared_ptr<DecodedPicture> decodePicture(const std::string& path);
 // The size a PNG file's header gives; false for anything else.
 bool readPngSize(const std::string& path, int& width, int& height);
+// The size a PNG or JPEG file's header gives, whatever it is; false when the file has no such header.
+bool readPictureSize(const std::string& path, int& width, int& height);
 
 class PictureDecoder {
   public:

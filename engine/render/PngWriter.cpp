@@ -3,9 +3,68 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace eng {
+
+namespace {
+// A stream that gathers what is written into memory, so that the file itself is written, synced and
+// closed here, where every failure (a full disk) is seen.
+size_t gather(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(stream->hidden.unknown.data1);
+    const auto* from = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), from, from + size * count);
+    return count;
+}
+Sint64 gatheredSize(SDL_RWops* stream) {
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(stream->hidden.unknown.data1)->size());
+}
+Sint64 gatheredEnd(SDL_RWops* stream, Sint64, int) {
+    return gatheredSize(stream);
+}
+int dropGathered(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::vector<uint8_t>& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream)
+        return false;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = gather;
+    stream->size = gatheredSize;
+    stream->seek = gatheredEnd;
+    stream->close = dropGathered;
+    return IMG_SavePNG_RW(surface, stream, 1) == 0 && !bytes.empty();
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    int why = errno;
+    if (::close(fd) != 0 && ok)
+        return false;
+    errno = why;
+    return ok;
+}
+} // namespace
 
 std::string writePngFile(const std::string& path, const uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0 || path.empty())
@@ -14,11 +73,14 @@ std::string writePngFile(const std::string& path, const uint8_t* rgba, int width
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface)
         return "cannot save " + path + ": " + SDL_GetError();
-    std::string temporary = path + ".partial";
-    bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    std::vector<uint8_t> png;
+    bool encoded = encodePng(surface, png);
     SDL_FreeSurface(surface);
-    if (!written) {
-        std::string why = "cannot write " + temporary + ": " + IMG_GetError();
+    if (!encoded)
+        return "cannot save " + path + ": " + IMG_GetError();
+    std::string temporary = path + ".partial";
+    if (!writeWholeFile(temporary, png)) {
+        std::string why = "cannot write the picture " + path + ": " + std::strerror(errno);
         std::remove(temporary.c_str());
         return why;
     }

@@ -94,25 +94,11 @@ void SdlRenderer::updateProjection() {
 
 // ---- frames ----------------------------------------------------------------------------------------
 
-// Once a scene and its transition are gone, the pictures only it used are let go, so memory holds
-// what the scenes on screen show.
-void SdlRenderer::releasePicturesOfGoneScenes(const Director& director) {
-    const Scene* running = director.getRunningScene();
-    if (running != lastScene_) {
-        lastScene_ = running;
-        purgePending_ = true;
-    }
-    if (purgePending_ && !director.isInTransition() && !director.isSceneSwitchPending()) {
-        purgePending_ = false;
-        if (Services* engine = Services::current())
-            engine->extension<Graphics>().textures().removeUnused();
-    }
-}
-
 void SdlRenderer::drawFrame(const Director& director) {
     drawCalls_ = 0;
     leftOut_ = 0;
-    releasePicturesOfGoneScenes(director);
+    if (Services* engine = Services::current())
+        engine->extension<Graphics>().textures().releasePicturesOfGoneScenes(director);
     if (!(director.getWinSize() == design_))
         setDesignSize(director.getWinSize());
     while (!targets_.empty())

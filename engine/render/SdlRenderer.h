@@ -128,9 +128,6 @@ class SdlRenderer final : public Renderer {
     void fillPlain(const Rect& box, Color4B color);
     bool waitForPictures_ = true;
     int leftOut_ = 0;
-    void releasePicturesOfGoneScenes(const Director& director);
-    const Scene* lastScene_ = nullptr;
-    bool purgePending_ = false;
 };
 
 // SDL's blend mode for a blend mode of the engine.

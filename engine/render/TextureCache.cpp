@@ -65,6 +65,18 @@ size_t TextureCache::removeUnused() {
     return removed;
 }
 
+void TextureCache::releasePicturesOfGoneScenes(const Director& director) {
+    const Scene* running = director.getRunningScene();
+    if (running != lastScene_) {
+        lastScene_ = running;
+        purgePending_ = true;
+    }
+    if (purgePending_ && !director.isInTransition() && !director.isSceneSwitchPending()) {
+        purgePending_ = false;
+        removeUnused();
+    }
+}
+
 void TextureCache::clear() {
     textures_.clear();
 }
@@ -84,6 +96,13 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
     // Pack pictures never change, so they can be decoded later; a file given by its path (a picture the
     // game saves) is read now, as it is now.
     int width = 0, height = 0;
+    if (!path.empty() && readPictureSize(path, width, height) && !isWithinPictureBound(width, height)) {
+        if (reportedMissing_.insert(file).second)
+            log::warn("Texture", "picture ", file, " is ", width, "x", height, " pixels, larger than the ",
+                      kLargestPictureSide, "x", kLargestPictureSide,
+                      " the game draws; showing a placeholder");
+        return Texture::createPlaceholder();
+    }
     if (!path.empty() && !isAbsolute(file) && readPngSize(path, width, height))
         return Texture::createDecoding(path, width, height, decoder().decode(path));
     Ptr<Texture> texture = path.empty() ? nullptr : Texture::createFromFile(path);

@@ -5,6 +5,7 @@
 // it is asked for and read again when the file has changed (time, size or the file itself, as after
 // an atomic save), so a picture the game has just saved shows as it is now. A missing or unreadable
 // picture gives the checkered placeholder and one log line naming the file, once per name.
+#include "engine/core/Director.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/Texture.h"
 
@@ -26,6 +27,9 @@ class TextureCache {
     void clear();
     // Lets go of every picture nothing but the cache holds (after a scene has gone).
     size_t removeUnused();
+    // Once a scene and its transition are gone, lets go of the pictures only it used, so that memory
+    // holds what the scenes on screen show. Called after every tick, whether frames are drawn or not.
+    void releasePicturesOfGoneScenes(const Director& director);
     size_t size() const { return textures_.size(); }
 
   private:
@@ -44,6 +48,8 @@ class TextureCache {
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     std::unordered_map<std::string, FileStamp> stamps_; // absolute paths only
     std::unordered_set<std::string> reportedMissing_;
+    const Scene* lastScene_ = nullptr;
+    bool purgePending_ = false;
 };
 
 } // namespace eng

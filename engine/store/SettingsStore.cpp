@@ -19,6 +19,7 @@ namespace eng {
 
 namespace {
 constexpr const char* kTag = "Settings";
+constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
 
 std::string temporaryPath(const std::string& path) {
     return path + ".tmp";
@@ -141,28 +142,42 @@ std::string SettingsStore::defaultFolder(const std::string& appName) {
 }
 
 void SettingsStore::load() {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0)
+        return; // a first start: nothing stored yet
+    // The game's own settings are a few hundred bytes: anything else (a link to a device, a file far
+    // beyond any the game writes) is not read, and is kept aside like a damaged one.
+    if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxSettingsBytes)) {
+        keepDamagedFile(S_ISREG(st.st_mode) ? "is larger than 1 MB" : "is not a plain file");
+        return;
+    }
     std::ifstream in(path_, std::ios::binary);
     if (!in)
-        return; // a first start: nothing stored yet
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+        return;
+    std::string text(kMaxSettingsBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxSettingsBytes) { // it grew since it was looked at
+        keepDamagedFile("is larger than 1 MB");
+        return;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        keepDamagedFile();
+        keepDamagedFile("could not be read");
         return;
     }
     values_ = std::move(parsed);
     lastWritten_ = storeText(values_);
 }
 
-void SettingsStore::keepDamagedFile() {
+void SettingsStore::keepDamagedFile(const std::string& why) {
     std::string aside = path_ + ".damaged";
     for (int i = 1; access(aside.c_str(), F_OK) == 0 && i < 1000; ++i)
         aside = path_ + ".damaged-" + std::to_string(i);
     if (std::rename(path_.c_str(), aside.c_str()) == 0)
-        log::warn(kTag, "settings file ", path_, " could not be read; kept as ", aside, ", using defaults");
+        log::warn(kTag, "settings file ", path_, " ", why, "; kept as ", aside, ", using defaults");
     else
-        log::warn(kTag, "settings file ", path_, " could not be read; using defaults");
+        log::warn(kTag, "settings file ", path_, " ", why, "; using defaults");
 }
 
 bool SettingsStore::getBool(const std::string& key) const {
@@ -224,9 +239,16 @@ bool SettingsStore::writeTemporaryText(const std::string& text) {
         return false;
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    int why = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
     if (!ok) {
-        log::warn(kTag, "writing ", tmp, " failed: ", std::strerror(errno));
+        if (!reportedWriteFailure_)
+            log::warn(kTag, "writing ", tmp, " failed: ", std::strerror(why),
+                      "; settings are kept for this run only");
+        reportedWriteFailure_ = true;
         ::unlink(tmp.c_str());
     }
     return ok;

@@ -3,9 +3,9 @@
 //
 // Keys never written read false, 0, 0.0 and "". flush() writes the whole store atomically: a temporary
 // file beside the real one, fsync, rename, fsync of the folder, so a crash at any moment leaves either
-// the old or the new file. A file that cannot be parsed gives the defaults; it is kept aside under
-// another name and one log line says so. A folder that cannot be written keeps the values in memory
-// and logs once.
+// the old or the new file. A file that cannot be parsed, or one above 1 MB or not a plain file, gives
+// the defaults; it is kept aside under another name and one log line says so. A folder that cannot be written
+// keeps the values in memory and logs once.
 //
 // A flush whose content is what was last written costs nothing. In the background mode (the game's)
 // flush() hands the content to a writer thread and returns at once, so no frame waits for the disk;
@@ -56,7 +56,7 @@ class SettingsStore {
   private:
     struct Writer;
     void load();
-    void keepDamagedFile();
+    void keepDamagedFile(const std::string& why);
     bool writeTemporaryText(const std::string& text);
     bool writeFile(const std::string& text);
 

@@ -73,9 +73,17 @@ uint64_t chooseSeed(const ProgramOptions& o, const eng::Journal* replay) {
     return o.hasSeed ? o.seed : eng::Random::seedFromOs() & ((1ull << 53) - 1);
 }
 
-// What a run writes besides the game itself: the trace and the journal.
+// What a run writes besides the game itself: the trace and the journal. It is made before the engine
+// and unmade after it, so that sounds stopped while the engine shuts down still reach an open trace.
 class RunRecorder {
   public:
+    // Closes both files; false (each failure logged once, by name) when a line could not be written.
+    bool close() {
+        bool traced = trace_.close();
+        bool journalled = journal_.close();
+        return traced && journalled;
+    }
+
     bool open(const ProgramOptions& o, eng::Engine& engine, uint64_t seed) {
         eng::Director& director = engine.director();
         if (!o.tracePath.empty()) {
@@ -197,7 +205,7 @@ long long realtimeNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-int runHeadless(const ProgramOptions& o) {
+int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
     if (o.timing)
         std::printf("phase-start-ns %lld\n", realtimeNs());
     std::unique_ptr<eng::Journal> replay;
@@ -209,7 +217,7 @@ int runHeadless(const ProgramOptions& o) {
     headless.dataDir = findDataDir(o);
     headless.seed = seed;
     eng::HeadlessDriver driver(headless);
-    RunRecorder recorder;
+    driver.sounds().setKeepsLog(false); // the trace is where a run's sounds are written
     if (!recorder.open(o, driver.engine(), seed))
         return 2;
     eng::log::info(kTag, "headless run, seed ", seed, ", assets ", headless.assetDir);
@@ -266,6 +274,13 @@ int runHeadless(const ProgramOptions& o) {
     return 0;
 }
 
+// The trace and the journal outlive the engine; a run whose files could not be written fails.
+int runHeadless(const ProgramOptions& o) {
+    RunRecorder recorder;
+    int code = playHeadless(o, recorder);
+    return recorder.close() || code != 0 ? code : 1;
+}
+
 // A second copy started while one runs (a child clicking the icon twice) says so and stops.
 class SingleInstance {
   public:
@@ -298,7 +313,7 @@ bool hasDisplay() {
     return driver && *driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
 }
 
-int runWindow(const ProgramOptions& o) {
+int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "lollyvale: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n"
@@ -314,8 +329,8 @@ int runWindow(const ProgramOptions& o) {
     config.dataDir = findDataDir(o);
     config.seed = seed;
     eng::Engine engine(std::move(config));
-    engine.setAudio(o.mute ? std::make_unique<eng::RecordingAudio>() : eng::createSystemAudio());
-    RunRecorder recorder;
+    engine.setAudio(o.mute ? std::make_unique<eng::RecordingAudio>(eng::RecordingAudio::Keeps::NoLog)
+                           : eng::createSystemAudio());
     if (!recorder.open(o, engine, seed))
         return 2;
     eng::log::info(kTag, "seed ", seed, ", assets ", engine.assets().root());
@@ -340,6 +355,12 @@ int runWindow(const ProgramOptions& o) {
         });
     };
     return eng::DesktopApp(app, desktop).run();
+}
+
+int runWindow(const ProgramOptions& o) {
+    RunRecorder recorder;
+    int code = playWindow(o, recorder);
+    return recorder.close() || code != 0 ? code : 1;
 }
 
 } // namespace

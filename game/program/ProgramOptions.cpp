@@ -135,8 +135,8 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
         } else if (a == "--seconds") {
             if (!value(i, v))
                 return false;
-            if (!readNumber(v, 0, 1e7, o.seconds)) {
-                error = "--seconds wants a number of seconds, not '" + v + "'";
+            if (!readNumber(v, 0, 1e7, o.seconds) || o.seconds <= 0) {
+                error = "--seconds wants a number of seconds above 0, not '" + v + "'";
                 return false;
             }
         } else if (a == "--screenshots") {

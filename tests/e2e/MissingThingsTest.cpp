@@ -111,3 +111,50 @@ TEST_F(MissingThingsTest, NoDisplayExitsWithAMessage) {
     EXPECT_NE(said.find("no display"), std::string::npos) << said;
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
+
+TEST_F(MissingThingsTest, RunFilesThatCannotBeWrittenAreNamedOnceAndTheRunFails) {
+    struct Case {
+        const char* option;
+        const char* said;
+    };
+    for (const Case& c : {Case{"--trace", "cannot write the trace /dev/full"},
+                          Case{"--record", "cannot write the journal /dev/full"}}) {
+        lines.clear();
+        EXPECT_EQ(run({"--headless", "--autoplay", "--seconds", "20", "--seed", "2", c.option, "/dev/full",
+                       "--data-dir", (folder / "data").string()}),
+                  1)
+            << c.option;
+        EXPECT_EQ(count(c.said), 1) << c.option;
+        EXPECT_TRUE(reached("MainScreen")) << "the game went on";
+    }
+}
+
+TEST_F(MissingThingsTest, CommandLinesThatCannotWorkAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--replay", folder.string()}, "is a folder, not a journal"},
+        {{"--seconds", "0"}, "--seconds wants a number of seconds above 0"},
+        {{"--replay", "/dev/zero"}, "line 1 is longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", (folder / "data").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        testing::internal::CaptureStderr();
+        int code = run(args);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << c.args[0];
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
+
+TEST_F(MissingThingsTest, AnAssetFileThatIsNoFolderIsNamedSo) {
+    std::ofstream(folder / "pack.zip") << "not a folder";
+    ASSERT_EQ(run({"--headless", "--seconds", "3", "--assets", (folder / "pack.zip").string(), "--data-dir",
+                   (folder / "data").string()}),
+              0);
+    EXPECT_EQ(count("pack.zip is not a folder"), 1);
+    EXPECT_EQ(count("does not exist"), 0);
+}

@@ -125,6 +125,8 @@ TEST(DesktopAppTest, WindowInputReachesTheGameInDesignPoints) {
         {false, 384, 512, {96, 128}, {192, 768}, {384, 256}},
         // Letterboxed in a wide window: 108-point borders left and right.
         {true, 600, 512, {108 + 96, 128}, {192, 768}, {384, 256}},
+        // Asked for far beyond the dummy display (1024 × 768): a square window as tall as the display.
+        {false, 16384, 16384, {96, 128}, {96, 1024 - 128 * 1024 / 768.0f}, {384, 256}},
     };
     for (const Case& c : cases) {
         HeadlessDriver driver;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 using namespace eng;
 using Kind = InputEvent::Kind;
@@ -72,4 +75,51 @@ TEST(JournalTest, ABadLineIsNamedWithItsReason) {
         EXPECT_FALSE(Journal::parse(c.text, journal, error)) << c.text;
         EXPECT_EQ(error, c.expected) << c.text;
     }
+}
+
+// Files are read a line at a time within bounds, so an endless or enormous file is refused at once.
+TEST(JournalTest, FilesBeyondTheBoundsAreRefusedWithTheReason) {
+    std::string folder = ::testing::TempDir() + "journal-bounds-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    struct Case {
+        std::string path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {folder, "is a folder, not a journal"},
+        {"/dev/zero", "line 1 is longer than 4096 bytes"},
+        {write("long.journal", "seed 1\n# " + std::string(5000, 'x') + "\n"),
+         "line 2 is longer than 4096 bytes"},
+        {write("huge.journal",
+               [] {
+                   std::string comments;
+                   for (std::string line = "# " + std::string(4000, 'x') + "\n";
+                        comments.size() <= (64u << 20);)
+                       comments += line;
+                   return comments;
+               }()),
+         "larger than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        Journal journal;
+        std::string error;
+        EXPECT_FALSE(Journal::load(c.path, journal, error)) << c.path;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.path << ": " << error;
+    }
+    // Within the bounds a file reads as its text parses: the last line needs no line end.
+    std::string text = "lollyvale-journal 1\nseed 5\r\n# " + std::string(4000, 'x') + "\nat 3 tap 384 200";
+    Journal fromFile, fromText;
+    std::string error;
+    ASSERT_TRUE(Journal::load(write("good.journal", text), fromFile, error)) << error;
+    ASSERT_TRUE(Journal::parse(text, fromText, error)) << error;
+    EXPECT_EQ(fromFile.seed, 5u);
+    ASSERT_EQ(fromFile.events.size(), 2u);
+    EXPECT_EQ(fromFile.events.size(), fromText.events.size());
+    EXPECT_EQ(fromFile.events[1].frame, 181u);
+    std::filesystem::remove_all(folder);
 }

@@ -75,6 +75,27 @@ TEST(ParticleDefTest, RejectsTruncatedAndMalformedText) {
     }
 }
 
+TEST(ParticleDefTest, WholeNumbersBeyondAnIntReadAsAbsent) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {{"blendFuncSource", "1e39"},
+                          {"blendFuncDestination", "-1e39"},
+                          {"emitterType", "3e9"},
+                          {"blendFuncSource", "2147483648"}};
+    for (const Case& c : cases) {
+        std::string text = std::string("<plist><dict><key>maxParticles</key><integer>5</integer><key>") +
+                           c.key + "</key><real>" + c.value + "</real></dict></plist>";
+        ParticleDef def;
+        std::string error;
+        ASSERT_TRUE(ParticleDef::parse(text, def, error)) << text << ": " << error;
+        EXPECT_EQ(def.blendSource, 770) << text;
+        EXPECT_EQ(def.blendDestination, 771) << text;
+        EXPECT_EQ(def.emitterType, 0) << text;
+    }
+}
+
 ParticleDef fountain() {
     ParticleDef def;
     std::string error;

@@ -3,9 +3,15 @@
 
 #include "engine/render/RenderTexture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace eng::test {
 namespace {
@@ -97,6 +103,46 @@ TEST_F(RenderTest, UnreadablePictureIsAPlaceholderToo) {
     EXPECT_EQ(log.count("broken.png"), 1);
 }
 
+// A picture beyond the largest the game draws is never decoded: the small checkered box stands for it
+// and one line names it, whether its pixels are really there or only its header claims them.
+TEST(TextureTest, PicturesBeyondTheBoundAreASmallPlaceholderWithoutDecoding) {
+    std::filesystem::path pack =
+        std::filesystem::temp_directory_path() / ("bound-pack-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(pack / "images");
+    auto path = [&](const char* name) { return (pack / "images" / name).string(); };
+    {
+        HeadlessDriver writer;
+        std::vector<uint8_t> wide(5000 * 2 * 4, 200);
+        ASSERT_TRUE(savePng(path("Wide.png"), wide.data(), 5000, 2));
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(wide.data(), 5000, 2, 32, 5000 * 4, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_EQ(IMG_SaveJPG(surface, path("Wide.jpg").c_str(), 90), 0) << IMG_GetError();
+        SDL_FreeSurface(surface);
+    }
+    // The header of an 8192 × 8192 picture, an empty data chunk and the end: 57 bytes.
+    const unsigned char claims[] = {
+        0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,  'I', 'H', 'D', 'R',  0,    0,    0x20,
+        0,    0,   0,   0x20, 0,    8,    6,    0,    0, 0, 0, 0,   0,   0,   0,   0,    0,    0,    'I',
+        'D',  'A', 'T', 0,    0,    0,    0,    0,    0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    std::ofstream(path("Claims.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(claims), sizeof claims);
+
+    HeadlessOptions options;
+    options.assetDir = pack.string();
+    HeadlessDriver driver(options);
+    for (const char* name : {"Wide.png", "Wide.jpg", "Claims.png"}) {
+        for (bool byPath : {false, true}) {
+            LogCapture log;
+            auto sprite = Sprite::create(byPath ? path(name) : std::string(name));
+            ASSERT_NE(sprite->getTexture(), nullptr) << name;
+            EXPECT_TRUE(sprite->getTexture()->isPlaceholder()) << name << " by path " << byPath;
+            EXPECT_EQ(sprite->getTexture()->getPixelsWide(), Texture::kPlaceholderSize) << name;
+            EXPECT_EQ(log.count("larger than the 4096x4096"), 1) << name << " by path " << byPath;
+        }
+    }
+    std::filesystem::remove_all(pack);
+}
+
 TEST_F(RenderTest, PngSavedAndLoadedAgainHasTheSamePixels) {
     for (bool opaque : {true, false}) {
         std::vector<uint8_t> pixels = randomPixels(driver.random(), 37, 21, opaque);
@@ -115,6 +161,30 @@ TEST_F(RenderTest, SavePngReportsFailureAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(savePng(driver.dataDir() + "/x.png", nullptr, 2, 2));
     EXPECT_FALSE(savePng(driver.dataDir() + "/x.png", pixels.data(), 0, 2));
     EXPECT_FALSE(std::ifstream(driver.dataDir() + "/x.png.partial").good());
+}
+
+// A disk that takes only part of the picture (here a limit on file sizes, as a full disk would):
+// the save fails, says so by name, and the picture saved before stays whole.
+TEST_F(RenderTest, SavePngSeesAWriteThatFailsAtTheEnd) {
+    std::string path = driver.dataDir() + "/Phase8_Candy.png";
+    std::vector<uint8_t> before(8 * 8 * 4, 255), after(8 * 8 * 4, 0);
+    ASSERT_TRUE(savePng(path, before.data(), 8, 8));
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 40;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    LogCapture log;
+    bool saved2 = savePng(path, after.data(), 8, 8);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(saved2);
+    EXPECT_EQ(log.count("cannot write the picture " + path), 1);
+    EXPECT_FALSE(std::ifstream(path + ".partial").good());
+    auto loaded = Texture::createFromFile(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(contentOf(*loaded), before);
 }
 
 TEST_F(RenderTest, AbsolutePathIsReadAfreshAfterTheFileChanged) {

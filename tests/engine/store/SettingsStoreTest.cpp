@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -77,6 +80,64 @@ TEST_F(StoreTest, DamagedFilesGiveDefaultsAndAreKeptAside) {
         EXPECT_TRUE(store.flush());
         EXPECT_EQ(SettingsStore(folder.string()).getInt("a"), 2);
     }
+}
+
+TEST_F(StoreTest, FilesBeyondAnyTheGameWritesAreKeptAsideUnread) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a valid file above 1 MB",
+         [this] { writeFile("{\"a\": 7, \"pad\": \"" + std::string((1 << 20) + 1, 'x') + "\"}"); },
+         "is larger than 1 MB"},
+        {"a link to an endless device",
+         [this] {
+             fs::create_directories(folder);
+             fs::create_symlink("/dev/zero", folder / "settings.json");
+         },
+         "is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        c.make();
+        lines.clear();
+        SettingsStore store(folder.string());
+        EXPECT_EQ(store.getInt("a"), 0) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / "settings.json.damaged"))) << c.what;
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+        store.setInt("a", 2);
+        EXPECT_TRUE(store.flush()) << c.what;
+        EXPECT_EQ(SettingsStore(folder.string()).getInt("a"), 2) << c.what;
+    }
+}
+
+// A file system that takes no more (a full disk; here a limit on file sizes) is named once, however
+// often the game flushes, and the values stay in memory.
+TEST_F(StoreTest, AWriteThatFailsIsSaidOnce) {
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = before;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    std::vector<bool> flushed;
+    {
+        SettingsStore store(folder.string());
+        for (int i = 1; i <= 3; ++i) {
+            store.setInt("SpineIndex", i);
+            flushed.push_back(store.flush());
+        }
+        EXPECT_EQ(store.getInt("SpineIndex"), 3);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_EQ(flushed, (std::vector<bool>{false, false, false}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find((folder / "settings.json.tmp").string()), std::string::npos) << lines[0];
+    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
 }
 
 TEST_F(StoreTest, CrashBetweenWriteAndRenameLeavesTheOldFile) {

@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +33,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // A skeleton with one animation, "Wave", of 2 s.
 std::string writeWavingSkeleton() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lollyvale-popup-test";
+    // One folder per test process: runs side by side must not write each other's files.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lollyvale-popup-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Waver.json") << R"({ "skeleton": { "width": 10, "height": 10 },
   "bones": [ { "name": "root" } ], "slots": [ { "name": "Hand", "bone": "root", "attachment": "hand" } ],
