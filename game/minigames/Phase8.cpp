@@ -4,6 +4,8 @@
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdio>
 
 namespace game {
@@ -80,6 +82,7 @@ int Phase8::backgroundPictureOfStep(int step) {
 
 void Phase8::buildContent() {
     kitchenStep_ = Phs8_View_Counter;
+    eng::log::info("Kitchen", "step ", kitchenStep_);
     char file[32];
     std::snprintf(file, sizeof file, "Phs8_Step%d_Bg.png", backgroundPictureOfStep(kitchenStep_));
     background_ = eng::Sprite::create(file);
