@@ -2,7 +2,8 @@
 # The long random-play run: SEEDS seeds (default 100) of MINUTES virtual minutes each (default 60), run
 # side by side with the sanitized game, then a count of the seeds that reached each scene and each
 # kitchen step, of crashes (a status other than 0) and of sanitizer reports.
-# Usage: scripts/monkey-long.sh [build folder, default build/test] ; SEEDS=, MINUTES=, JOBS= to change.
+# Usage: scripts/monkey-long.sh [build folder, default build/test] ; SEEDS=, MINUTES=, JOBS= to change,
+# ASSETS= to play another pack than the build's.
 set -u
 build=${1:-build/test}
 seeds=${SEEDS:-100}
@@ -16,11 +17,11 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print
 run() {
   local seed=$1
   "$build/lollyvale" --headless --monkey "$seed" --seed "$seed" --seconds $((minutes * 60)) \
-    --data-dir "$out/data-$seed" >"$out/$seed.log" 2>&1
+    --data-dir "$out/data-$seed" ${ASSETS:+--assets "$ASSETS"} >"$out/$seed.log" 2>&1
   echo $? >"$out/$seed.status"
 }
 export -f run
-export build minutes out
+export build minutes out ASSETS
 seq 1 "$seeds" | xargs -P "$jobs" -I{} bash -c 'run {}'
 
 crashes=0 reports=0
