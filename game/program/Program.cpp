@@ -52,7 +52,8 @@ bool isPack(const fs::path& folder) {
     return fs::is_directory(folder / "images", ignored);
 }
 
-// The asset pack: the option, then $LOLLYVALE_ASSETS, then beside the program, then where it is
+// The asset pack: the option, then $LOLLYVALE_ASSETS, then beside the program, then in the data folder
+// seen from the program (an installed one, wherever its prefix was moved), then where it was
 // installed, then where it was built.
 std::string findAssets(const ProgramOptions& o) {
     if (!o.assetDir.empty())
@@ -61,8 +62,9 @@ std::string findAssets(const ProgramOptions& o) {
         return env;
     std::error_code ignored;
     fs::path exe = fs::read_symlink("/proc/self/exe", ignored).parent_path();
-    for (const fs::path& candidate : {exe / "assets", exe / ".." / "share" / "lollyvale" / "assets",
-                                      fs::path(LV_INSTALLED_ASSET_DIR), fs::path(LV_BUILT_ASSET_DIR)}) {
+    for (const fs::path& candidate :
+         {exe / "assets", exe / LV_DATA_FROM_PROGRAM / "assets", fs::path(LV_INSTALLED_DATA_DIR) / "assets",
+          fs::path(LV_BUILT_ASSET_DIR)}) {
         if (isPack(candidate))
             return candidate.lexically_normal().string();
     }
