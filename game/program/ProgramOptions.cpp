@@ -47,6 +47,7 @@ std::string programUsage() {
            "  --mute                 no sound\n"
            "  --software-renderer    draw without the graphics card (old machines)\n"
            "  --stretch              fill the window exactly instead of keeping the picture's shape\n"
+           "  --letterbox            accepted for older launchers: the picture keeps its shape anyway\n"
            "  --seed N               start the random numbers from N\n"
            "  --assets DIR           the art and sound pack\n"
            "  --data-dir DIR         where settings and the candy picture are kept\n"
