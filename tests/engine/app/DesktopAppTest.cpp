@@ -2,12 +2,15 @@
 #include "engine/app/DesktopApp.h"
 
 #include "engine/app/HeadlessDriver.h"
+#include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -66,7 +69,7 @@ class ProbeGame : public Application {
         scene->addListener(keys);
         scene->scheduleOnce([this](float) { inject(); }, 0, "inject");
         Engine::get().director().runWithScene(scene);
-        refusedOtherUrl = !Engine::get().openUrl("javascript:alert(1)");
+        refusedUrl = !Engine::get().openUrl(url);
         return true;
     }
     void applicationDidEnterBackground() override { ++backgrounds; }
@@ -114,7 +117,8 @@ class ProbeGame : public Application {
     std::vector<int> ids;
     std::vector<KeyCode> pressed, released;
     int backgrounds = 0, foregrounds = 0;
-    bool refusedOtherUrl = false;
+    std::string url = "javascript:alert(1)"; // asked to open at launch
+    bool refusedUrl = false;
 
   private:
     SDL_Point mouse_;
@@ -167,11 +171,35 @@ TEST(DesktopAppTest, WindowInputReachesTheGameInDesignPoints) {
         EXPECT_EQ(game.released, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Back}));
         EXPECT_EQ(game.backgrounds, 1);
         EXPECT_EQ(game.foregrounds, 1);
-        EXPECT_TRUE(game.refusedOtherUrl);
+        EXPECT_TRUE(game.refusedUrl);
         // The window's renderer is gone with the window; drawing falls back to the in-memory surface.
         EXPECT_FALSE(Graphics::get().hasRenderer());
         EXPECT_EQ(driver.readFrame().size(), 768u * 1024 * 4);
     }
+}
+
+TEST(DesktopAppTest, AKioskOpensNoAddressAtAll) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    HeadlessDriver driver;
+    ProbeGame game({10, 10});
+    game.url = "file:///usr/share/lollyvale/privacy.html";
+    DesktopOptions options;
+    options.softwareRenderer = true;
+    options.kiosk = true;
+    options.windowWidth = 384;
+    options.windowHeight = 512;
+    options.maxFrames = 3;
+    std::vector<std::string> logged;
+    log::Sink previous =
+        log::setSink([&logged](LogLevel, const std::string& tag, const std::string& message) {
+            logged.push_back(tag + ": " + message);
+        });
+    int status = DesktopApp(game, options).run();
+    log::setSink(previous);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(game.refusedUrl);
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Desktop: kiosk mode: not opening " + game.url),
+              logged.end());
 }
 
 } // namespace
