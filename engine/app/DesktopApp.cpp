@@ -27,8 +27,8 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 }
 
 bool openInBrowser(const std::string& url) {
-    if (!isWebAddress(url)) {
-        log::warn("Desktop", "not opening \"", url, "\": only http and https addresses are opened");
+    if (!isOpenableAddress(url)) {
+        log::warn("Desktop", "not opening \"", url, "\": only http, https and file addresses are opened");
         return false;
     }
     if (SDL_OpenURL(url.c_str()) != 0) {
@@ -100,16 +100,29 @@ KeyCode keyCodeOf(SDL_Keycode key) {
 }
 } // namespace
 
+namespace {
+bool plainCharacters(const std::string& url) {
+    return url.size() <= 2048 && std::none_of(url.begin(), url.end(), [](char c) {
+               auto u = static_cast<unsigned char>(c);
+               return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
+           });
+}
+} // namespace
+
 bool isWebAddress(const std::string& url) {
-    if (url.size() > 2048 || !(startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")))
+    if (!(startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")))
         return false;
     size_t host = url.find("//") + 2;
     if (host >= url.size() || url[host] == '/')
         return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
-    });
+    return plainCharacters(url);
+}
+
+bool isOpenableAddress(const std::string& url) {
+    if (isWebAddress(url))
+        return true;
+    // file:///absolute/path: an empty host, then a path that is more than the root.
+    return startsWithNoCase(url, "file:///") && url.size() > 8 && url[8] != '/' && plainCharacters(url);
 }
 
 DesktopApp::DesktopApp(Application& app, DesktopOptions options) : app_(app), options_(std::move(options)) {}
@@ -123,6 +136,8 @@ bool DesktopApp::openWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (options_.softwareRenderer) // no graphics card at all, not even for showing the drawn window
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("Desktop", "cannot start the video system: ", SDL_GetError());
         return false;
@@ -157,7 +172,14 @@ bool DesktopApp::openWindow() {
         return false;
     }
     engine.extension<Graphics>().setRenderer(std::make_unique<SdlRenderer>(renderer, nullptr, design));
-    engine.setUrlOpener(openInBrowser);
+    engine.extension<Graphics>().renderer().setBackdrop(options_.barColour);
+    if (options_.kiosk) // a child must not leave the kiosk through a browser
+        engine.setUrlOpener([](const std::string& url) {
+            log::info("Desktop", "kiosk mode: not opening ", url);
+            return false;
+        });
+    else
+        engine.setUrlOpener(openInBrowser);
     updateLayout();
     return true;
 }
@@ -192,6 +214,7 @@ void DesktopApp::updateLayout() {
         areaH = design.height * scale;
     }
     frameOrigin_ = {(static_cast<float>(windowW) - areaW) / 2, (static_cast<float>(windowH) - areaH) / 2};
+    frameSize_ = {areaW, areaH};
     engine.director().setFrameSize({areaW, areaH});
     renderer.setDesignSize(design);
     renderer.setOutputArea({frameOrigin_.x * pixelsPerPoint, frameOrigin_.y * pixelsPerPoint,
@@ -252,6 +275,11 @@ Vec2 DesktopApp::toFrame(float windowX, float windowY) const {
     return {windowX - frameOrigin_.x, windowY - frameOrigin_.y};
 }
 
+bool DesktopApp::inFrame(Vec2 framePoint) const {
+    return framePoint.x >= 0 && framePoint.y >= 0 && framePoint.x < frameSize_.width &&
+           framePoint.y < frameSize_.height;
+}
+
 int DesktopApp::touchIdFor(long long finger, bool create) {
     auto it = fingers_.find(finger);
     if (it != fingers_.end())
@@ -300,9 +328,11 @@ void DesktopApp::handlePointer(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
             !mouseDown_) {
+            Vec2 point = toFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (!inFrame(point)) // a press on the bars beside the picture
+                break;
             mouseDown_ = true;
-            director.touchBegan(
-                0, toFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            director.touchBegan(0, point);
         }
         break;
     case SDL_MOUSEMOTION:
@@ -324,7 +354,8 @@ void DesktopApp::handlePointer(const SDL_Event& event) {
         SDL_GetWindowSize(window_, &w, &h);
         Vec2 point =
             toFrame(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
-        int id = touchIdFor(static_cast<long long>(event.tfinger.fingerId), event.type == SDL_FINGERDOWN);
+        int id = touchIdFor(static_cast<long long>(event.tfinger.fingerId),
+                            event.type == SDL_FINGERDOWN && inFrame(point));
         if (id < 0)
             break;
         if (event.type == SDL_FINGERDOWN)

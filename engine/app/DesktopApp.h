@@ -1,10 +1,11 @@
 #pragma once
 // DesktopApp: the game in a desktop window.
 //
-// A portrait window that fits the display (3:4, resizable). The design area is stretched over the
-// whole window, or letterboxed to keep its shape. Frames are drawn on the accelerated renderer with
-// vsync (or SDL's software renderer on request, or when no accelerated one can be made), and the
-// Director ticks once for every 1/60 s of wall time, so the game runs at the same pace whatever the
+// A portrait window that fits the display (3:4, resizable). The design area keeps its shape in any
+// window: it is letterboxed, with bars of a chosen colour beside or above it, where touches are
+// ignored; on request it is stretched over the whole window instead. Frames are drawn on the accelerated
+// renderer with vsync (or SDL's software renderer on request, or when no accelerated one can be made), and
+// the Director ticks once for every 1/60 s of wall time, so the game runs at the same pace whatever the
 // display's refresh rate. Only this loop reads the wall clock; the game sees the Director's clock.
 //
 // Input: the mouse is touch 0, each touchscreen finger is a touch of its own; Escape and the Android
@@ -12,7 +13,8 @@
 // window or losing focus sends the game to the background; restoring it brings it back. Closing the
 // window ends the loop cleanly.
 //
-// Web addresses open through SDL_OpenURL, never through a shell, and only http and https ones.
+// Addresses open through SDL_OpenURL, never through a shell, and only http, https and file ones; in
+// kiosk mode none open.
 #include "engine/app/Application.h"
 #include "engine/core/Math.h"
 
@@ -28,7 +30,8 @@ namespace eng {
 struct DesktopOptions {
     std::string title = "Lollyvale";
     bool softwareRenderer = false; // for old machines without a usable GPU driver
-    bool letterbox = false;        // keep 3:4 with black borders instead of stretching
+    bool letterbox = true;         // keep the design's shape with bars; false: stretch over the window
+    Color4B barColour{0, 0, 0, 255};
     bool fullscreen = false;
     int windowWidth = 0, windowHeight = 0; // 0: fit the display
     int maxFrames = 0;                     // stop after so many drawn frames; 0: until the window closes
@@ -39,6 +42,9 @@ struct DesktopOptions {
 
 // True for an http or https address without spaces or control characters.
 bool isWebAddress(const std::string& url);
+// True for a web address or a file:// address of an absolute path, without spaces or control
+// characters: the only addresses ever opened.
+bool isOpenableAddress(const std::string& url);
 
 class DesktopApp {
   public:
@@ -50,6 +56,8 @@ class DesktopApp {
     // Opens the window on the current Engine, launches the game and runs until the window closes.
     // Returns the process exit code (non-zero when the window or the game cannot start).
     int run();
+    // Ends run() after the frame under way (the game's own way out); the exit code is 0.
+    void quit() { running_ = false; }
 
   private:
     bool openWindow();
@@ -63,6 +71,7 @@ class DesktopApp {
     void enterBackground();
     void enterForeground();
     Vec2 toFrame(float windowX, float windowY) const;
+    bool inFrame(Vec2 framePoint) const;
     int touchIdFor(long long finger, bool create);
 
     Application& app_;
@@ -73,6 +82,7 @@ class DesktopApp {
     bool background_ = false;
     bool mouseDown_ = false;
     Vec2 frameOrigin_; // where the design area starts in the window, in window points
+    Size frameSize_;   // and how big it is there
     std::map<long long, int> fingers_;
     int nextTouchId_ = 1; // the mouse is touch 0
 };

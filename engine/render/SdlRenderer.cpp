@@ -104,7 +104,7 @@ void SdlRenderer::drawFrame(const Director& director) {
     while (!targets_.empty())
         popTarget();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
     SDL_RenderClear(renderer_);
     SDL_Point size = outputSize();
     bool letterboxed = area_.x > 0 || area_.y > 0 || area_.w < static_cast<float>(size.x) ||
@@ -113,6 +113,10 @@ void SdlRenderer::drawFrame(const Director& director) {
         SDL_Rect clip{static_cast<int>(std::lround(area_.x)), static_cast<int>(std::lround(area_.y)),
                       static_cast<int>(std::lround(area_.w)), static_cast<int>(std::lround(area_.h))};
         SDL_RenderSetClipRect(renderer_, &clip);
+        if (!(backdrop_ == Color4B{0, 0, 0, 255})) { // the design area itself stays black under the scene
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &clip);
+        }
     }
     Scene* running = director.getRunningScene();
     if (director.isInTransition())

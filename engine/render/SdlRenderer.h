@@ -38,8 +38,10 @@ class SdlRenderer final : public Renderer {
     SDL_Point outputSize() const;
     Size designSize() const { return design_; }
     void setDesignSize(Size design);
-    // Where the design area is drawn in the output, in pixels; the rest is cleared to black.
+    // Where the design area is drawn in the output, in pixels; the rest is cleared to the backdrop.
     void setOutputArea(const SDL_FRect& area);
+    // The colour round the design area (black unless set).
+    void setBackdrop(Color4B colour) { backdrop_ = colour; }
     const SDL_FRect& outputArea() const { return area_; }
 
     // Draws a frame of the Director: the running scene, or the transition between two scenes. The
@@ -112,6 +114,7 @@ class SdlRenderer final : public Renderer {
     SDL_Surface* surface_;
     Size design_;
     SDL_FRect area_{};
+    Color4B backdrop_{0, 0, 0, 255};
     Projection projection_;
     std::vector<Target> targets_;
 

@@ -36,6 +36,8 @@ const char* hostClassName(HostClass hostClass) {
 bool DesktopHostBridge::callStaticMethod(const HostCall& call) {
     eng::log::debug("HostBridge", hostClassName(call.hostClass), ".", call.method, " ", call.signature, " (",
                     joined(call.args), ")");
+    if (endProgram_ && call.hostClass == HostClass::Activity && call.method == "getInstance")
+        endProgram_();
     return true;
 }
 

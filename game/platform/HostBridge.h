@@ -4,11 +4,14 @@
 // The host offers static methods on a few classes (the activity, the advertising class, the
 // analytics class); the game calls them fire-and-forget on the main thread and never waits for a
 // result. On the desktop there is no host: the desktop bridge writes each call to the debug log and
-// does nothing else. Nothing is ever sent over a network. Tests install a RecordingHostBridge.
+// does nothing else, but for the end of the program. Nothing is ever sent over a network. Tests install a
+// RecordingHostBridge.
 //
 // The active bridge is one settable pointer (a service the application or a test injects); it never
 // owns the bridge, and with none installed the desktop bridge serves.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -32,10 +35,16 @@ class HostBridge {
     virtual bool callStaticMethod(const HostCall& call) = 0;
 };
 
-// Logs every call at debug level under the tag "HostBridge"; every method counts as present.
+// Logs every call at debug level under the tag "HostBridge"; every method counts as present. The
+// activity's getInstance (the title's back key) ends the program, as a phone's host ends its activity:
+// it calls `endProgram`, when one is given (the program gives none in kiosk mode).
 class DesktopHostBridge final : public HostBridge {
   public:
+    explicit DesktopHostBridge(std::function<void()> endProgram = {}) : endProgram_(std::move(endProgram)) {}
     bool callStaticMethod(const HostCall& call) override;
+
+  private:
+    std::function<void()> endProgram_;
 };
 
 // The bridge that demoClass and GoogleAnalytics call now.

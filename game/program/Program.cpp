@@ -14,10 +14,15 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
 #include "game/app/Scenes.h"
+#include "game/platform/HostBridge.h"
 #include "game/platform/TracingHostBridge.h"
 #include "game/program/Autoplay.h"
+#include "game/program/ConfigFile.h"
 #include "game/program/ProgramOptions.h"
 #include "game/program/RandomPlayer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +31,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <sys/file.h>
@@ -46,7 +52,8 @@ bool isPack(const fs::path& folder) {
     return fs::is_directory(folder / "images", ignored);
 }
 
-// The asset pack: the option, then $LOLLYVALE_ASSETS, then beside the program, then where it is
+// The asset pack: the option, then $LOLLYVALE_ASSETS, then beside the program, then in the data folder
+// seen from the program (an installed one, wherever its prefix was moved), then where it was
 // installed, then where it was built.
 std::string findAssets(const ProgramOptions& o) {
     if (!o.assetDir.empty())
@@ -55,8 +62,9 @@ std::string findAssets(const ProgramOptions& o) {
         return env;
     std::error_code ignored;
     fs::path exe = fs::read_symlink("/proc/self/exe", ignored).parent_path();
-    for (const fs::path& candidate : {exe / "assets", exe / ".." / "share" / "lollyvale" / "assets",
-                                      fs::path(LV_INSTALLED_ASSET_DIR), fs::path(LV_BUILT_ASSET_DIR)}) {
+    for (const fs::path& candidate :
+         {exe / "assets", exe / LV_DATA_FROM_PROGRAM / "assets", fs::path(LV_INSTALLED_DATA_DIR) / "assets",
+          fs::path(LV_BUILT_ASSET_DIR)}) {
         if (isPack(candidate))
             return candidate.lexically_normal().string();
     }
@@ -199,6 +207,43 @@ class RunHands {
     bool autoplayOn_;
 };
 
+// What the title's back key does: it ends the program, but not in kiosk mode.
+std::function<void()> endOfProgram(const ProgramOptions& o, std::function<void()> end) {
+    if (o.kiosk)
+        return {};
+    return [end = std::move(end)] {
+        eng::log::info(kTag, "the back key on the title ends the game");
+        end();
+    };
+}
+
+} // namespace
+
+eng::Color4B windowBarColour(const std::string& assetDir) {
+    // The board's meadow, taken down to a quiet shade; a deep plum without a pack.
+    eng::Color4B colour{58, 44, 72, 255};
+    SDL_Surface* loaded = IMG_Load((assetDir + "/images/LS_Bg.png").c_str());
+    SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (picture && picture->w > 0 && picture->h > 0) {
+        double sum[3] = {0, 0, 0};
+        for (int y = 0; y < picture->h; ++y) {
+            const auto* row =
+                static_cast<const uint8_t*>(picture->pixels) + static_cast<ptrdiff_t>(y) * picture->pitch;
+            for (int x = 0; x < picture->w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += row[4 * x + c];
+        }
+        double pixels = static_cast<double>(picture->w) * picture->h;
+        colour = {static_cast<uint8_t>(sum[0] / pixels * 0.45), static_cast<uint8_t>(sum[1] / pixels * 0.45),
+                  static_cast<uint8_t>(sum[2] / pixels * 0.45), 255};
+    }
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(loaded);
+    return colour;
+}
+
+namespace {
+
 long long realtimeNs() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -218,6 +263,9 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
     headless.seed = seed;
     eng::HeadlessDriver driver(headless);
     driver.sounds().setKeepsLog(false); // the trace is where a run's sounds are written
+    bool ended = false;                 // the title's back key
+    DesktopHostBridge host(endOfProgram(o, [&ended] { ended = true; }));
+    ScopedHostBridge hostInstalled(host);
     if (!recorder.open(o, driver.engine(), seed))
         return 2;
     eng::log::info(kTag, "headless run, seed ", seed, ", assets ", headless.assetDir);
@@ -248,7 +296,7 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
     auto lifeCycle = [&](bool background) {
         background ? driver.enterBackground() : driver.enterForeground();
     };
-    for (int f = 0; f < frames; ++f) {
+    for (int f = 0; f < frames && !ended; ++f) {
         auto frameStart = std::chrono::steady_clock::now();
         hands.act(lifeCycle);
         if (monkey)
@@ -331,13 +379,20 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
     eng::Engine engine(std::move(config));
     engine.setAudio(o.mute ? std::make_unique<eng::RecordingAudio>(eng::RecordingAudio::Keeps::NoLog)
                            : eng::createSystemAudio());
+    eng::DesktopApp* window = nullptr;
+    DesktopHostBridge host(endOfProgram(o, [&window] {
+        if (window)
+            window->quit();
+    }));
+    ScopedHostBridge hostInstalled(host);
     if (!recorder.open(o, engine, seed))
         return 2;
     eng::log::info(kTag, "seed ", seed, ", assets ", engine.assets().root());
 
     eng::DesktopOptions desktop;
     desktop.softwareRenderer = o.softwareRenderer;
-    desktop.letterbox = o.letterbox;
+    desktop.letterbox = !o.stretch;
+    desktop.barColour = windowBarColour(engine.assets().root());
     desktop.fullscreen = o.fullscreen;
     desktop.windowWidth = o.windowWidth;
     desktop.windowHeight = o.windowHeight;
@@ -354,7 +409,9 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
             background ? app.applicationDidEnterBackground() : app.applicationWillEnterForeground();
         });
     };
-    return eng::DesktopApp(app, desktop).run();
+    eng::DesktopApp desktopApp(app, desktop);
+    window = &desktopApp;
+    return desktopApp.run();
 }
 
 int runWindow(const ProgramOptions& o) {
@@ -371,7 +428,11 @@ int runProgram(int argc, const char* const* argv) {
     mallopt(M_ARENA_MAX, 1);
     ProgramOptions options;
     std::string error;
-    if (!parseProgramOptions(argc, argv, options, error)) {
+    std::vector<std::string> warnings;
+    bool parsed = parseWithConfiguration(argc, argv, configurationFiles(), options, error, warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "lollyvale: %s\n", warning.c_str());
+    if (!parsed) {
         std::fprintf(stderr, "lollyvale: %s\n", error.c_str());
         return 2;
     }

@@ -46,7 +46,8 @@ std::string programUsage() {
            "  --kiosk                full screen with no quit key, for classrooms\n"
            "  --mute                 no sound\n"
            "  --software-renderer    draw without the graphics card (old machines)\n"
-           "  --letterbox            keep the picture's shape instead of filling the window\n"
+           "  --stretch              fill the window exactly instead of keeping the picture's shape\n"
+           "  --letterbox            accepted for older launchers: the picture keeps its shape anyway\n"
            "  --seed N               start the random numbers from N\n"
            "  --assets DIR           the art and sound pack\n"
            "  --data-dir DIR         where settings and the candy picture are kept\n"
@@ -93,8 +94,10 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
             o.mute = true;
         } else if (a == "--software-renderer") {
             o.softwareRenderer = true;
+        } else if (a == "--stretch") {
+            o.stretch = true;
         } else if (a == "--letterbox") {
-            o.letterbox = true;
+            // the picture keeps its shape by default; still accepted from older launchers
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--realtime") {

@@ -17,7 +17,7 @@ struct ProgramOptions {
     std::string dataDir;
     bool kiosk = false; // full screen, no quit key
     bool softwareRenderer = false;
-    bool letterbox = false;
+    bool stretch = false; // fill the window exactly instead of keeping the picture's shape
     bool headless = false;
     double seconds = 0; // headless: how long to run (0: until the replay ends, or 60 s)
     std::string screenshotDir;

@@ -1,6 +1,5 @@
 #include "game/screens/MainScreen.h"
 
-#include "game/BuildSettings.h"
 #include "game/app/GameState.h"
 #include "game/app/Scenes.h"
 #include "game/app/SkeletonCache.h"
@@ -10,6 +9,7 @@
 #include "game/common/Layout.h"
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
+#include "game/platform/PrivacyPolicy.h"
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
@@ -295,7 +295,7 @@ bool MainScreen::isTouched(const eng::Node* node) const {
 
 bool MainScreen::onTouchesBegan(const eng::Touch& /*touch*/) {
     if (isTouched(privacyLink_.get()))
-        eng::Engine::get().openUrl(build::kPrivacyPolicyUrl);
+        eng::Engine::get().openUrl(privacyPolicyAddress(eng::Engine::get().assets().root()));
 
     if (isTouched(titleParts_[0].get()) && titleParts_[0]->getTag() != kBusyTag) {
         tapTitle();

@@ -1,7 +1,8 @@
 // Random play from launch over many seeds. The default run is short; a longer one is asked for with
 // LV_MONKEY_SEEDS (how many), LV_MONKEY_FIRST_SEED and LV_MONKEY_MINUTES (virtual minutes per seed).
 // LV_MONKEY_JOURNAL=DIR writes each seed's input as DIR/monkey-<seed>.journal, to replay with
-// `lollyvale --headless --replay FILE`.
+// `lollyvale --headless --kiosk --replay FILE` (kiosk mode: the back key on the title does not end the
+// game, as it does not in this test).
 #include "Monkey.h"
 
 #include <gtest/gtest.h>

@@ -65,3 +65,26 @@ TEST_F(ReplayTest, ABadJournalStopsWithAMessageNotACrash) {
     EXPECT_EQ(run({"--replay", path("missing.journal")}), 2);
     EXPECT_EQ(run({"--seconds", "abc"}), 2);
 }
+
+// The back key on the title ends the game with status 0, as a phone's back key closes it; in kiosk mode
+// the game goes on. The trace shows how long each run played.
+TEST_F(ReplayTest, TheBackKeyOnTheTitleEndsTheGameButNotAKiosk) {
+    std::ofstream(path("back.journal")) << "lollyvale-journal 1\nseed 3\nat 6 back\n";
+    auto lastStamp = [this](const std::string& name) {
+        std::istringstream lines(read(name));
+        double last = -1;
+        for (std::string line; std::getline(lines, line);)
+            last = std::stod(line);
+        return last;
+    };
+    ASSERT_EQ(run({"--replay", path("back.journal"), "--seconds", "30", "--trace", path("ends.trace")}), 0);
+    EXPECT_NE(read("ends.trace").find("scene MainScreen"), std::string::npos);
+    EXPECT_NE(read("ends.trace").find("host getInstance"), std::string::npos);
+    EXPECT_LT(lastStamp("ends.trace"), 6.1);
+
+    ASSERT_EQ(
+        run({"--kiosk", "--replay", path("back.journal"), "--seconds", "30", "--trace", path("on.trace")}),
+        0);
+    EXPECT_NE(read("on.trace").find("host getInstance"), std::string::npos);
+    EXPECT_GT(lastStamp("on.trace"), 20);
+}

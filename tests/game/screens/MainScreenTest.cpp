@@ -1,8 +1,8 @@
 #include "game/screens/MainScreen.h"
 
-#include "game/BuildSettings.h"
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/Phase1.h"
+#include "game/platform/PrivacyPolicy.h"
 #include "game/screens/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -195,10 +195,10 @@ TEST_F(MainScreenTest, TheHeroineAnswersATapOnceSheHasWalkedIn) {
     }
 }
 
-TEST_F(MainScreenTest, ThePrivacyLinkOpensTheBuildsAddressAndTheTapGoesOn) {
+TEST_F(MainScreenTest, ThePrivacyLinkOpensThePrivacyPageAndTheTapGoesOn) {
     MainScreen* title = showTitle();
     tapOn(title->privacyLink());
-    EXPECT_EQ(openedUrls, std::vector<std::string>{build::kPrivacyPolicyUrl});
+    EXPECT_EQ(openedUrls, std::vector<std::string>{privacyPolicyAddress(driver.engine().assets().root())});
     eng::Vec2 onScreen = title->convertToWorldSpace(title->privacyLink()->getPosition());
     EXPECT_GT(onScreen.y, 0) << "the tall-screen squeeze brings the link up onto the screen";
 }

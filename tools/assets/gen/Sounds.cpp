@@ -14,11 +14,13 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kVoiceVersion = 2;
-constexpr int kEffectVersion = 3;
-constexpr int kMusicVersion = 1;
+constexpr int kVoiceVersion = 3;
+constexpr int kEffectVersion = 4;
+constexpr int kMusicVersion = 2;
 
 using Args = std::vector<std::string>;
+// Every sox call runs with -D (no dither noise) and -R (its noise generators seeded the same every
+// time), so that two builds write the same bytes.
 
 Args split(const std::string& text) {
     Args out;
@@ -152,8 +154,8 @@ std::string makeVoice(const Entry& e, const Job& job) {
             break;
     }
     std::string err;
-    err = runProgram({"sox", raw, "-r", "44100", warm, "pad", "0.05", "0.2", "bass", "+3", "treble", "-3",
-                      "reverb", "12", "gain", "-n", "-3"},
+    err = runProgram({"sox", "-D", "-R", raw, "-r", "44100", warm, "pad", "0.05", "0.2", "bass", "+3",
+                      "treble", "-3", "reverb", "12", "gain", "-n", "-3"},
                      job.workDir);
     if (!err.empty())
         return err;
@@ -169,7 +171,7 @@ std::string makeEffect(const Entry& e, const Job& job) {
         chain = chain.substr(space + 1);
     }
     std::string wav = job.workDir + "/fx.wav";
-    Args args = {"sox", "-r", "44100", "-c", channels, "-n", "-c", "1", wav};
+    Args args = {"sox", "-D", "-R", "-r", "44100", "-c", channels, "-n", "-c", "1", wav};
     for (auto& a : split(chain))
         args.push_back(a);
     if (e.maxSeconds > 0) { // ends, softly, before the scene stops it
@@ -205,10 +207,11 @@ std::string makeMusic(const Entry& e, const Job& job) {
         std::string file = job.workDir + "/n" + std::to_string(index++) + ".wav";
         std::ostringstream len;
         len << seconds;
-        std::string err =
-            runProgram({"sox", "-n", "-r", "44100", "-c", "1", file, "synth", len.str(), "pluck", pitch,
-                        "fade", "q", "0.004", len.str(), "0.08", "gain", std::to_string(gain)},
-                       job.workDir);
+        std::string err = runProgram({"sox",     "-D",      "-R",   "-n",   "-r",
+                                      "44100",   "-c",      "1",    file,   "synth",
+                                      len.str(), "pluck",   pitch,  "fade", "q",
+                                      "0.004",   len.str(), "0.08", "gain", std::to_string(gain)},
+                                     job.workDir);
         into.push_back(file);
         return err;
     };
@@ -224,21 +227,21 @@ std::string makeMusic(const Entry& e, const Job& job) {
     }
     std::string mel = job.workDir + "/melody.wav", low = job.workDir + "/bass.wav",
                 out = job.workDir + "/music.wav";
-    Args cat = {"sox"};
+    Args cat = {"sox", "-D", "-R"};
     cat.insert(cat.end(), melodyFiles.begin(), melodyFiles.end());
     cat.push_back(mel);
     std::string err = runProgram(cat, job.workDir);
     if (!err.empty())
         return err;
-    cat = {"sox"};
+    cat = {"sox", "-D", "-R"};
     cat.insert(cat.end(), bassFiles.begin(), bassFiles.end());
     cat.push_back(low);
     err = runProgram(cat, job.workDir);
     if (!err.empty())
         return err;
-    err = runProgram(
-        {"sox", "-m", mel, low, out, "lowpass", "5000", "reverb", "35", "repeat", "1", "gain", "-n", "-5"},
-        job.workDir);
+    err = runProgram({"sox", "-D", "-R", "-m", mel, low, out, "lowpass", "5000", "reverb", "35", "repeat",
+                      "1", "gain", "-n", "-5"},
+                     job.workDir);
     if (!err.empty())
         return err;
     return encode(out, e, job);
