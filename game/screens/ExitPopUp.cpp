@@ -22,8 +22,15 @@ constexpr float kDimmerScale = 2;
 constexpr float kDimmerRaise = 40;
 constexpr eng::Vec2 kBoxLayerPosition{-600, -270};
 constexpr float kBoxLayerScale = 1.2f;
-constexpr float kCaptionRaise = 10;
-constexpr float kNoButtonShift = 140;
+constexpr float kCaptionRaise = 4;
+// The caption stands on the right part of a button, beside its symbol.
+constexpr float kCaptionAcross = 0.64f;
+constexpr float kNoButtonShift = 106;
+// The question fills the card's cream part above the buttons: wrapped to this box, centred in it, and
+// its lower edge well clear of the buttons' tops.
+constexpr eng::Vec2 kQuestionCentre{881, 628};
+constexpr eng::Size kQuestionBox{380, 96};
+const eng::Color3B kQuestionInk{70, 34, 72};
 constexpr double kButtonCallBackDelay = 0.4;
 constexpr double kBoardDelay = 0.1;
 constexpr double kBoardFadeSeconds = 0.1;
@@ -61,8 +68,8 @@ bool ExitPopUp::init() {
 
     createDimmer();
     createBox();
-    yesButton_ = createButton("Yes", design(745, 520));
-    noButton_ = createButton("No", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
+    yesButton_ = createButton("Yes", "Exit_PopupBtn_Yes.png", design(775, 520));
+    noButton_ = createButton("No", "Exit_PopupBtn_No.png", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
     createQuestion();
 
     scheduleEnableKeyBack(1.0f);
@@ -91,11 +98,11 @@ void ExitPopUp::createBox() {
     box_->setGlobalZOrder(kPopupGlobalZ);
 }
 
-eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, eng::Vec2 position) {
-    eng::Ptr<eng::Sprite> button = createSprite(boxLayer_.get(), "Exit_PopupBtn.png", position);
+eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, const char* picture, eng::Vec2 position) {
+    eng::Ptr<eng::Sprite> button = createSprite(boxLayer_.get(), picture, position);
     button->setGlobalZOrder(kPopupGlobalZ);
     const eng::Size size = button->getContentSize();
-    eng::Ptr<eng::Label> label = createLabel(button.get(), caption, kFont, size.width / 2,
+    eng::Ptr<eng::Label> label = createLabel(button.get(), caption, kFont, size.width * kCaptionAcross,
                                              size.height / 2 + kCaptionRaise, 40, eng::Color3B::black(), 1);
     label->enableOutline(eng::Color3B::black(), 2);
     label->setGlobalZOrder(kPopupGlobalZ);
@@ -103,13 +110,14 @@ eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, eng::Vec2 pos
 }
 
 void ExitPopUp::createQuestion() {
-    const eng::Vec2 at = design(881, 600);
-    question_ = createLabel(boxLayer_.get(), "Are You Sure You Want To Exit?", kFont, at.x, at.y, 30,
+    const eng::Vec2 at = design(kQuestionCentre.x, kQuestionCentre.y);
+    question_ = createLabel(boxLayer_.get(), "Are You Sure You Want To Exit?", kFont, at.x, at.y, 34,
                             eng::Color3B::white(), 1);
-    question_->setDimensions({400, 200});
+    question_->setAnchorPoint({0.5f, 0.5f});
+    question_->setDimensions(kQuestionBox);
     question_->setAlignment(eng::TextHAlignment::Center, eng::TextVAlignment::Center);
-    // The label stays white; the same outline as the captions keeps it readable on a light box.
-    question_->enableOutline(eng::Color3B::black(), 2);
+    // Dark words on the card's cream read best; no outline to blur them.
+    question_->setTextColor(kQuestionInk);
     question_->setGlobalZOrder(kPopupGlobalZ);
 }
 

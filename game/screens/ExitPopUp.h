@@ -47,6 +47,7 @@ class ExitPopUp : public GameLayer {
     // The parts, for the scenes' tests.
     eng::Sprite* dimmer() const { return dimmer_.get(); }
     eng::Node* boxLayer() const { return boxLayer_.get(); }
+    eng::Sprite* card() const { return box_.get(); }
     eng::Sprite* yesButton() const { return yesButton_.get(); }
     eng::Sprite* noButton() const { return noButton_.get(); }
     eng::Label* question() const { return question_.get(); }
@@ -58,7 +59,7 @@ class ExitPopUp : public GameLayer {
   private:
     void createDimmer();
     void createBox();
-    eng::Ptr<eng::Sprite> createButton(const char* caption, eng::Vec2 position);
+    eng::Ptr<eng::Sprite> createButton(const char* caption, const char* picture, eng::Vec2 position);
     void createQuestion();
     bool tapButton(eng::Sprite* button, eng::Vec2 touchInBox, void (ExitPopUp::*callBack)());
     void yesCallBack();
