@@ -1,5 +1,6 @@
 #include "game/screens/ExitPopUp.h"
 
+#include "game/app/GameState.h"
 #include "game/app/Scenes.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
@@ -16,6 +17,7 @@ namespace {
 
 const char* const kLogTag = "ExitPopUp";
 const char* const kFont = "arialbd_0.ttf";
+const char* const kQuestionVoice = "Are You Sure You Want To Exit.mp3"; // guided play
 constexpr float kPopupGlobalZ = 500;
 constexpr uint8_t kDimmerOpacity = 130;
 constexpr float kDimmerScale = 2;
@@ -132,6 +134,9 @@ void ExitPopUp::PauseMethod() {
     resume();
     scheduleUpdate();
     eng::Engine::get().audio().pauseAllEffects();
+    // Guided play: the question is said as well, for a child who cannot read it.
+    if (Guided_Play)
+        questionVoice_ = eng::Engine::get().audio().playEffect(kQuestionVoice);
 }
 
 void ExitPopUp::ResumeMethod() {
@@ -166,6 +171,7 @@ bool ExitPopUp::tapButton(eng::Sprite* button, eng::Vec2 touchInBox, void (ExitP
 }
 
 void ExitPopUp::yesCallBack() {
+    stopQuestionVoice();
     // Once on the way to the board, a further tap in the last 0.1 s must not start a second leave.
     leaving_ = true;
     setSwallowTouches(false);
@@ -183,7 +189,14 @@ void ExitPopUp::leaveForBoard() {
     eng::Engine::get().director().replaceScene(scenes::board(), eng::TransitionKind::Fade, kBoardFadeSeconds);
 }
 
+void ExitPopUp::stopQuestionVoice() {
+    if (questionVoice_ != 0)
+        eng::Engine::get().audio().stopEffect(questionVoice_);
+    questionVoice_ = 0;
+}
+
 void ExitPopUp::noCallBack() {
+    stopQuestionVoice();
     eng::Engine::get().audio().resumeAllEffects();
     setSwallowTouches(false);
     EnableTouch();

@@ -18,8 +18,9 @@
 //   which goes on with the game from the shared game state;
 // - "No" brings back every timer, animation, touch and sound of the scene where it stopped, and
 //   removes the popup.
-// A tap on either button is taken once: the popup's touch listener is off until the button's
-// call-back 0.4 s later. The back key does nothing while the popup is open.
+// With guided play on, the popup also says its question. A tap on either button is taken once: the popup's
+// touch listener is off until the button's call-back 0.4 s later. The back key does nothing while the popup
+// is open.
 #include "game/common/GameLayer.h"
 
 #include "engine/core/Node.h"
@@ -65,6 +66,7 @@ class ExitPopUp : public GameLayer {
     void yesCallBack();
     void noCallBack();
     void leaveForBoard();
+    void stopQuestionVoice();
 
     eng::Ptr<eng::Sprite> dimmer_;
     eng::Ptr<eng::Layer> boxLayer_;
@@ -73,6 +75,7 @@ class ExitPopUp : public GameLayer {
     eng::Ptr<eng::Sprite> noButton_;
     eng::Ptr<eng::Label> question_;
     bool leaving_ = false;
+    int questionVoice_ = 0; // guided play: the spoken question
 };
 
 } // namespace game

@@ -195,6 +195,8 @@ inline void addTitleAndShell(Builder& c) {
     c.picture("Exit_PopupBtn.png", "exit_button");
     c.picture("Exit_PopupBtn_Yes.png", "exit_button", 1);
     c.picture("Exit_PopupBtn_No.png", "exit_button", 2);
+    c.voice("Are You Sure You Want To Exit.mp3", // guided play: the pause popup says its question
+            "Are you sure you want to exit? Tap the house to go back to the board, or the arrow to play on.");
     c.picture("Complete_PopupBg.png", "dimmer", 120);
     c.picture("CommonBlueBack.png", "blue_card");
     c.picture("Common_Indication_Hand.png", "hand");
@@ -234,6 +236,7 @@ inline void addBoard(Builder& c) {
             "First of all, when the little die shines, tap on the dice!");
     c.voice("tap_1.mp3", "Hee hee! That tickles!");
     c.voice("tap_2.mp3", "Hello, friend!");
+    c.voice("Tap the shining number.mp3", "Tap the shining number!"); // guided play
     c.sound("dice zoom new.mp3", "dice");
     c.sound("card tap.mp3", "card");
     c.sound("main path tap.mp3", "path");
