@@ -26,8 +26,8 @@ constexpr eng::Vec2 kBoxLayerPosition{-600, -270};
 constexpr float kBoxLayerScale = 1.2f;
 constexpr float kCaptionRaise = 4;
 // The caption stands on the right part of a button, beside its symbol.
-constexpr float kCaptionAcross = 0.64f;
-constexpr float kNoButtonShift = 106;
+constexpr float kCaptionAcross = 0.65f;
+constexpr float kNoButtonShift = 140;
 // The question fills the card's cream part above the buttons: wrapped to this box, centred in it, and
 // its lower edge well clear of the buttons' tops.
 constexpr eng::Vec2 kQuestionCentre{881, 628};
@@ -70,7 +70,7 @@ bool ExitPopUp::init() {
 
     createDimmer();
     createBox();
-    yesButton_ = createButton("Yes", "Exit_PopupBtn_Yes.png", design(775, 520));
+    yesButton_ = createButton("Yes", "Exit_PopupBtn_Yes.png", design(745, 520));
     noButton_ = createButton("No", "Exit_PopupBtn_No.png", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
     createQuestion();
 
@@ -105,7 +105,7 @@ eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, const char* p
     button->setGlobalZOrder(kPopupGlobalZ);
     const eng::Size size = button->getContentSize();
     eng::Ptr<eng::Label> label = createLabel(button.get(), caption, kFont, size.width * kCaptionAcross,
-                                             size.height / 2 + kCaptionRaise, 40, eng::Color3B::black(), 1);
+                                             size.height / 2 + kCaptionRaise, 34, eng::Color3B::black(), 1);
     label->enableOutline(eng::Color3B::black(), 2);
     label->setGlobalZOrder(kPopupGlobalZ);
     return button;

@@ -38,8 +38,12 @@ fi
 
 model=/usr/share/pocketsphinx/model/en-us
 
-# Lower case, words only; apostrophes are dropped on both sides so "that's" and "thats" agree.
-normalise() { tr 'A-Z' 'a-z' | tr -d "'" | tr -c 'a-z0-9\n' ' ' | tr -s ' ' | sed 's/^ //; s/ $//'; }
+# Lower case, words only; apostrophes are dropped on both sides so "that's" and "thats" agree, and the
+# British spellings of the sentences meet the recogniser's American ones (they sound the same).
+normalise() {
+  tr 'A-Z' 'a-z' | tr -d "'" | tr -c 'a-z0-9\n' ' ' | tr -s ' ' | sed 's/^ //; s/ $//' |
+    sed -E 's/\b(flav|col|fav)our/\1or/g'
+}
 
 results=$work/results
 : >"$results"
