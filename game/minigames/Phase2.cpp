@@ -1,6 +1,7 @@
 #include "game/minigames/Phase2.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
@@ -189,13 +190,16 @@ void Phase2::touchEnded(const eng::Touch& touch) {
     showLevelButton();
 
     Piece& piece = selected();
-    if (piece.shadow->getPosition().distance(piece.movingPiece->getPosition()) < kRightPlaceDistance) {
+    const float fromShadow = piece.shadow->getPosition().distance(piece.movingPiece->getPosition());
+    if (fromShadow < forgivingSnap(kRightPlaceDistance)) {
         placeSelectedPiece();
         if (placedCount_ >= pieceCount_)
             completeChocolate();
         return;
     }
-    if (isNearAnyShadow(piece.movingPiece->getPosition())) {
+    // Guided play: a near miss of its own shadow goes home with the return sound alone.
+    const bool nearMiss = Guided_Play && fromShadow < kNearShadowDistance;
+    if (!nearMiss && isNearAnyShadow(piece.movingPiece->getPosition())) {
         playEffect("wrong object put.mp3");
         appreciation_Vocal(false);
     }
