@@ -19,6 +19,8 @@ int Ls_Dice_Counter = 0;
 int Ls_Small_Dice_Number = 1;
 int Random_Dice_Number_Char1 = 0;
 bool Is_Char_Popup = false;
+bool Guided_Play = false;
+bool Tap_To_Move = false;
 bool isLevelScreen = false;
 int Phs1_Which_Item = 0;
 int Phs3_View_Counter = 0;
@@ -43,6 +45,8 @@ void resetGameStateToProcessStart() {
     Ls_Small_Dice_Number = 1;
     Random_Dice_Number_Char1 = 0;
     Is_Char_Popup = false;
+    Guided_Play = false;
+    Tap_To_Move = false;
     isLevelScreen = false;
     Phs1_Which_Item = 0;
     Phs3_View_Counter = 0;

@@ -43,6 +43,10 @@ extern int Ls_Small_Dice_Number;     // number in the small die button's picture
 extern int Random_Dice_Number_Char1; // the heroine's last roll before any cut at a station
 
 extern bool Is_Char_Popup; // a task popup is on screen
+// Ways of play set at launch, both off by default (game/common/GuidedPlay.h): guided play for the
+// youngest children, and drags that can also be done by two taps.
+extern bool Guided_Play;
+extern bool Tap_To_Move;
 extern bool isLevelScreen; // the board has been shown since the title screen last told the host
 
 // Showing counters of the mini-games and the candy kitchen's step and flavour.

@@ -31,6 +31,8 @@ const char* const kFullAdKey = "showFullAd";
 const char* const kHeroinesTurnVoice = "Its zuzus turn, Tap on the dice.mp3";
 const char* const kCatsTurnVoice = "Its Lunas turn.mp3";
 const char* const kIdleReminderVoice = "Its my  turn.mp3";
+const char* const kTapTheTileVoice = "Tap the shining number.mp3"; // guided play
+constexpr int kGuidedTileZ = 10;                                   // guided play: above the tokens
 const char* const kPraiseAnimations[] = {"Amazing", "Fantastic", "Nice_One"};
 const char* const kIdleAnimations[] = {"Left", "RIght", "Random"};
 
@@ -321,6 +323,11 @@ void LevelScreen::appreciation_Vocal(bool right) {
 }
 
 void LevelScreen::remindOfTheTurn() {
+    if (Guided_Play && isHeroinesTurn()) {
+        // Guided play says what to do next: the shining tile, or else the die.
+        playEffect(isTileToTap(Char1_Dice_Counter[kWalkTarget]) ? kTapTheTileVoice : kHeroinesTurnVoice);
+        return;
+    }
     playEffect(isHeroinesTurn() ? kIdleReminderVoice : kCatsTurnVoice);
 }
 
@@ -361,6 +368,10 @@ void LevelScreen::stopTileBlink(int tile) {
         return;
     tileNumbers_[tile]->stopAllActions();
     tileNumbers_[tile]->setColor(eng::Color3B::white());
+    if (Guided_Play) {
+        tileNumbers_[tile]->setLocalZOrder(0);
+        hintLayer_->HideHint();
+    }
 }
 
 // ---- the rules' operations -------------------------------------------------------------------------
@@ -390,6 +401,24 @@ void LevelScreen::afterHeroineRoll() {
     appreciation_Vocal(true);
     dieOverlay_->runAction(eng::scaleTo(0.2, 0));
     blinkTile(Char1_Dice_Counter[kWalkTarget]);
+    if (Guided_Play)
+        guideToTile(Char1_Dice_Counter[kWalkTarget]);
+}
+
+// ---- guided play: the tile to tap is pointed at, said, and drawn above the tokens --------------------
+
+bool LevelScreen::isTileToTap(int tile) const {
+    return tile >= 1 && tile <= kTileCount && tileNumbers_[tile]->getTag() != kBusyTag &&
+           tileNumbers_[tile]->getNumberOfRunningActions() > 0;
+}
+
+void LevelScreen::guideToTile(int tile) {
+    if (tile < 1 || tile > kTileCount)
+        return;
+    tileNumbers_[tile]->setLocalZOrder(kGuidedTileZ);
+    const eng::Vec2 onLayer = convertToNodeSpace(boardLayer_->convertToWorldSpace(tilePositions_[tile]));
+    hintLayer_->BlinkHint(onLayer + design(30, -30), HintAnimation::kHintForever);
+    playEffect(kTapTheTileVoice);
 }
 
 void LevelScreen::char1_Move() {

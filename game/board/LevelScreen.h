@@ -104,6 +104,9 @@ class LevelScreen : public GameLayer {
     void showDieHint();
     void blinkTile(int tile);
     void stopTileBlink(int tile);
+    // Guided play (Guided_Play): the hand on the tile, "Tap the shining number!", the tile on top.
+    void guideToTile(int tile);
+    bool isTileToTap(int tile) const;
     void afterHeroineRoll();
     void heroineArrived(bool openStation);
     void catArrived();

@@ -150,8 +150,12 @@ void MiniGameFrame::appreciation_Vocal(bool right) {
     playEffect(right ? praiseVoice(r) : correctionVoice(r));
 }
 
+bool MiniGameFrame::hasIdleReminder() const {
+    return def().idleReminder || (Guided_Play && remindsWhenGuided());
+}
+
 bool MiniGameFrame::onTouchesBegan(const eng::Touch& touch) {
-    if (def().idleReminder)
+    if (hasIdleReminder())
         stopIdleReminder();
     if (Is_Char_Popup || fingerDrag_.isHeldByAnother(touch))
         return true;
@@ -170,7 +174,7 @@ void MiniGameFrame::onTouchesMoved(const eng::Touch& touch) {
 void MiniGameFrame::onTouchesEnded(const eng::Touch& touch) {
     if (fingerDrag_.isHeldByAnother(touch))
         return;
-    if (def().idleReminder && !Is_Char_Popup)
+    if (hasIdleReminder() && !Is_Char_Popup)
         idleReminder_.restartAfterTouch();
     touchEnded(touch);
 }

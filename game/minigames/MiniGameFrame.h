@@ -150,6 +150,9 @@ class MiniGameFrame : public GameLayer {
     void stopIdleReminder() { idleReminder_.stop(); }
     // What the 15th idle tick says: the scene's current task voice.
     virtual void replayTaskVoice() {}
+    // Guided play: a scene whose def has no idle reminder may still have one (its task voice).
+    virtual bool remindsWhenGuided() const { return false; }
+    bool hasIdleReminder() const;
 
     // The completion pattern's pieces.
     void startSmallBurst(eng::Vec2 point, float delay = 0);

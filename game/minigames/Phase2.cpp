@@ -1,6 +1,7 @@
 #include "game/minigames/Phase2.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
@@ -12,6 +13,9 @@
 namespace game {
 
 namespace {
+
+// Guided play: the task line comes again this long plus 14 s after the last touch (15 s in all).
+constexpr float kGuidedReminderDelay = 1.0f;
 
 // One piece of a chocolate in design units; a placeholder slot has no picture on screen.
 struct PieceLayout {
@@ -113,6 +117,13 @@ void Phase2::createPieces() {
 
 void Phase2::startLaterShowing() {
     playEffect("Heres another chocolate to decorate.mp3");
+    if (Guided_Play)
+        startIdleReminder(kGuidedReminderDelay);
+}
+
+// Guided play: after 15 s without a touch the task line is said again.
+void Phase2::replayTaskVoice() {
+    playEffect("Drag the pieces and put them.mp3");
 }
 
 void Phase2::onTaskPopupClosed() {
@@ -120,6 +131,8 @@ void Phase2::onTaskPopupClosed() {
     eng::Vec2 to = pieces_[0].shadowPosition;
     if (hintLayer())
         hintLayer()->OneWayHintAnimation(0.1f, from.x, from.y, to.x, to.y, HintAnimation::kHintForever, 1);
+    if (Guided_Play)
+        startIdleReminder(kGuidedReminderDelay);
 }
 
 void Phase2::item_Starting_Effect() {
@@ -177,13 +190,16 @@ void Phase2::touchEnded(const eng::Touch& touch) {
     showLevelButton();
 
     Piece& piece = selected();
-    if (piece.shadow->getPosition().distance(piece.movingPiece->getPosition()) < kRightPlaceDistance) {
+    const float fromShadow = piece.shadow->getPosition().distance(piece.movingPiece->getPosition());
+    if (fromShadow < forgivingSnap(kRightPlaceDistance)) {
         placeSelectedPiece();
         if (placedCount_ >= pieceCount_)
             completeChocolate();
         return;
     }
-    if (isNearAnyShadow(piece.movingPiece->getPosition())) {
+    // Guided play: a near miss of its own shadow goes home with the return sound alone.
+    const bool nearMiss = Guided_Play && fromShadow < kNearShadowDistance;
+    if (!nearMiss && isNearAnyShadow(piece.movingPiece->getPosition())) {
         playEffect("wrong object put.mp3");
         appreciation_Vocal(false);
     }
@@ -229,6 +245,8 @@ void Phase2::bounceAllPieces() {
 }
 
 void Phase2::completeChocolate() {
+    if (Guided_Play)
+        stopIdleReminder(); // nothing is left to remind of
     if (Phs1_Which_Item <= 2) {
         playEffect(Phs1_Which_Item == 1 ? "first object complete particle.mp3"
                                         : "second object complete particle.mp3");

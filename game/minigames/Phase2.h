@@ -53,6 +53,8 @@ class Phase2 : public MiniGameFrame {
     void buildContent() override;
     void onTaskPopupClosed() override;
     void startLaterShowing() override;
+    void replayTaskVoice() override;
+    bool remindsWhenGuided() const override { return true; }
     void touchBegan(const eng::Touch& touch) override;
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;

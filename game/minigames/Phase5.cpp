@@ -1,6 +1,7 @@
 #include "game/minigames/Phase5.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/RandomDraws.h"
@@ -201,13 +202,18 @@ void Phase5::touchEnded(const eng::Touch& touch) {
     eng::Vec2 at = item->getPosition();
     int kind = item->getTag();
     eng::Sprite* gap = firstHiddenCandy([at, kind](eng::Sprite* candy) {
-        return candy->getTag() == kind && candy->getPosition().distance(at) < kDropDistance;
+        return candy->getTag() == kind && candy->getPosition().distance(at) < forgivingSnap(kDropDistance);
     });
     if (gap) {
         fillGap(gap);
         return;
     }
-    if (isNearAnyColumnCandy(at)) {
+    // Guided play: a near miss of a gap it fits goes home with the return sound alone.
+    const bool nearMiss = Guided_Play && firstHiddenCandy([at, kind](eng::Sprite* candy) {
+                                             return candy->getTag() == kind &&
+                                                    candy->getPosition().distance(at) < 2 * kDropDistance;
+                                         }) != nullptr;
+    if (!nearMiss && isNearAnyColumnCandy(at)) {
         playEffect("wrong object put.mp3");
         appreciation_Vocal(false);
     }

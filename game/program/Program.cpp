@@ -14,6 +14,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
 #include "game/app/Scenes.h"
+#include "game/common/GuidedPlay.h"
 #include "game/platform/HostBridge.h"
 #include "game/platform/TracingHostBridge.h"
 #include "game/program/Autoplay.h"
@@ -138,6 +139,17 @@ bool loadReplay(const ProgramOptions& o, std::unique_ptr<eng::Journal>& out) {
     }
     out = std::move(journal);
     return true;
+}
+
+// Guided play, set at launch. Guided play's one voice at a time wraps the audio after
+// the trace, so that the trace shows when each voice really plays.
+void applyWaysOfPlay(const ProgramOptions& o, eng::Engine& engine) {
+    Guided_Play = o.guided;
+    if (!o.guided)
+        return;
+    engine.wrapAudio([](std::unique_ptr<eng::Audio> inner) {
+        return std::make_unique<OneVoiceAtATime>(std::move(inner), OneVoiceAtATime::gameHooks());
+    });
 }
 
 // Frame times of a run that draws every frame, for the start-up and smoothness figures.
@@ -268,6 +280,7 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
     ScopedHostBridge hostInstalled(host);
     if (!recorder.open(o, driver.engine(), seed))
         return 2;
+    applyWaysOfPlay(o, driver.engine());
     eng::log::info(kTag, "headless run, seed ", seed, ", assets ", headless.assetDir);
 
     if (o.timing)
@@ -387,6 +400,7 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
     ScopedHostBridge hostInstalled(host);
     if (!recorder.open(o, engine, seed))
         return 2;
+    applyWaysOfPlay(o, engine);
     eng::log::info(kTag, "seed ", seed, ", assets ", engine.assets().root());
 
     eng::DesktopOptions desktop;

@@ -59,6 +59,8 @@ std::string programUsage() {
            "  --timing               headless: draw every frame, report frame times and peak memory\n"
            "  --autoplay             the game plays itself with taps and drags, erring now and then\n"
            "  --no-mistakes          with --autoplay: never err, the fastest way through\n"
+           "  --guided               guided play for the youngest children: one voice at a time, the tile\n"
+           "                         to tap shown and said, forgiving drags, parents' switches held 2 s\n"
            "  --monkey SEED          headless: a random player, the same one as the monkey test's seed SEED\n"
            "                         (with --seed SEED and --record FILE, a failing seed becomes a journal)\n"
            "  --record FILE          write a journal of all input to FILE\n"
@@ -108,6 +110,8 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
             o.autoplay = true;
         } else if (a == "--no-mistakes") {
             o.autoplayMistakes = false;
+        } else if (a == "--guided") {
+            o.guided = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--window") {

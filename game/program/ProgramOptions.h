@@ -27,6 +27,7 @@ struct ProgramOptions {
     bool autoplay = false;
     bool autoplayMistakes = true; // the autoplay errs now and then, as a child does
     bool demo = false;            // the engine's demo scene instead of the game
+    bool guided = false;          // guided play for the youngest children
     bool hasMonkey = false;
     uint64_t monkeySeed = 0; // headless: a random player with this seed
     std::string recordPath;

@@ -1,5 +1,6 @@
 #include "game/screens/ExitPopUp.h"
 
+#include "game/app/GameState.h"
 #include "game/app/Scenes.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
@@ -16,14 +17,22 @@ namespace {
 
 const char* const kLogTag = "ExitPopUp";
 const char* const kFont = "arialbd_0.ttf";
+const char* const kQuestionVoice = "Are You Sure You Want To Exit.mp3"; // guided play
 constexpr float kPopupGlobalZ = 500;
 constexpr uint8_t kDimmerOpacity = 130;
 constexpr float kDimmerScale = 2;
 constexpr float kDimmerRaise = 40;
 constexpr eng::Vec2 kBoxLayerPosition{-600, -270};
 constexpr float kBoxLayerScale = 1.2f;
-constexpr float kCaptionRaise = 10;
+constexpr float kCaptionRaise = 4;
+// The caption stands on the right part of a button, beside its symbol.
+constexpr float kCaptionAcross = 0.65f;
 constexpr float kNoButtonShift = 140;
+// The question fills the card's cream part above the buttons: wrapped to this box, centred in it, and
+// its lower edge well clear of the buttons' tops.
+constexpr eng::Vec2 kQuestionCentre{881, 628};
+constexpr eng::Size kQuestionBox{380, 96};
+const eng::Color3B kQuestionInk{70, 34, 72};
 constexpr double kButtonCallBackDelay = 0.4;
 constexpr double kBoardDelay = 0.1;
 constexpr double kBoardFadeSeconds = 0.1;
@@ -61,8 +70,8 @@ bool ExitPopUp::init() {
 
     createDimmer();
     createBox();
-    yesButton_ = createButton("Yes", design(745, 520));
-    noButton_ = createButton("No", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
+    yesButton_ = createButton("Yes", "Exit_PopupBtn_Yes.png", design(745, 520));
+    noButton_ = createButton("No", "Exit_PopupBtn_No.png", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
     createQuestion();
 
     scheduleEnableKeyBack(1.0f);
@@ -91,25 +100,26 @@ void ExitPopUp::createBox() {
     box_->setGlobalZOrder(kPopupGlobalZ);
 }
 
-eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, eng::Vec2 position) {
-    eng::Ptr<eng::Sprite> button = createSprite(boxLayer_.get(), "Exit_PopupBtn.png", position);
+eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, const char* picture, eng::Vec2 position) {
+    eng::Ptr<eng::Sprite> button = createSprite(boxLayer_.get(), picture, position);
     button->setGlobalZOrder(kPopupGlobalZ);
     const eng::Size size = button->getContentSize();
-    eng::Ptr<eng::Label> label = createLabel(button.get(), caption, kFont, size.width / 2,
-                                             size.height / 2 + kCaptionRaise, 40, eng::Color3B::black(), 1);
+    eng::Ptr<eng::Label> label = createLabel(button.get(), caption, kFont, size.width * kCaptionAcross,
+                                             size.height / 2 + kCaptionRaise, 34, eng::Color3B::black(), 1);
     label->enableOutline(eng::Color3B::black(), 2);
     label->setGlobalZOrder(kPopupGlobalZ);
     return button;
 }
 
 void ExitPopUp::createQuestion() {
-    const eng::Vec2 at = design(881, 600);
-    question_ = createLabel(boxLayer_.get(), "Are You Sure You Want To Exit?", kFont, at.x, at.y, 30,
+    const eng::Vec2 at = design(kQuestionCentre.x, kQuestionCentre.y);
+    question_ = createLabel(boxLayer_.get(), "Are You Sure You Want To Exit?", kFont, at.x, at.y, 34,
                             eng::Color3B::white(), 1);
-    question_->setDimensions({400, 200});
+    question_->setAnchorPoint({0.5f, 0.5f});
+    question_->setDimensions(kQuestionBox);
     question_->setAlignment(eng::TextHAlignment::Center, eng::TextVAlignment::Center);
-    // The label stays white; the same outline as the captions keeps it readable on a light box.
-    question_->enableOutline(eng::Color3B::black(), 2);
+    // Dark words on the card's cream read best; no outline to blur them.
+    question_->setTextColor(kQuestionInk);
     question_->setGlobalZOrder(kPopupGlobalZ);
 }
 
@@ -124,6 +134,9 @@ void ExitPopUp::PauseMethod() {
     resume();
     scheduleUpdate();
     eng::Engine::get().audio().pauseAllEffects();
+    // Guided play: the question is said as well, for a child who cannot read it.
+    if (Guided_Play)
+        questionVoice_ = eng::Engine::get().audio().playEffect(kQuestionVoice);
 }
 
 void ExitPopUp::ResumeMethod() {
@@ -158,6 +171,7 @@ bool ExitPopUp::tapButton(eng::Sprite* button, eng::Vec2 touchInBox, void (ExitP
 }
 
 void ExitPopUp::yesCallBack() {
+    stopQuestionVoice();
     // Once on the way to the board, a further tap in the last 0.1 s must not start a second leave.
     leaving_ = true;
     setSwallowTouches(false);
@@ -175,7 +189,14 @@ void ExitPopUp::leaveForBoard() {
     eng::Engine::get().director().replaceScene(scenes::board(), eng::TransitionKind::Fade, kBoardFadeSeconds);
 }
 
+void ExitPopUp::stopQuestionVoice() {
+    if (questionVoice_ != 0)
+        eng::Engine::get().audio().stopEffect(questionVoice_);
+    questionVoice_ = 0;
+}
+
 void ExitPopUp::noCallBack() {
+    stopQuestionVoice();
     eng::Engine::get().audio().resumeAllEffects();
     setSwallowTouches(false);
     EnableTouch();

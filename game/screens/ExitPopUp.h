@@ -18,8 +18,9 @@
 //   which goes on with the game from the shared game state;
 // - "No" brings back every timer, animation, touch and sound of the scene where it stopped, and
 //   removes the popup.
-// A tap on either button is taken once: the popup's touch listener is off until the button's
-// call-back 0.4 s later. The back key does nothing while the popup is open.
+// With guided play on, the popup also says its question. A tap on either button is taken once: the popup's
+// touch listener is off until the button's call-back 0.4 s later. The back key does nothing while the popup
+// is open.
 #include "game/common/GameLayer.h"
 
 #include "engine/core/Node.h"
@@ -47,6 +48,7 @@ class ExitPopUp : public GameLayer {
     // The parts, for the scenes' tests.
     eng::Sprite* dimmer() const { return dimmer_.get(); }
     eng::Node* boxLayer() const { return boxLayer_.get(); }
+    eng::Sprite* card() const { return box_.get(); }
     eng::Sprite* yesButton() const { return yesButton_.get(); }
     eng::Sprite* noButton() const { return noButton_.get(); }
     eng::Label* question() const { return question_.get(); }
@@ -58,12 +60,13 @@ class ExitPopUp : public GameLayer {
   private:
     void createDimmer();
     void createBox();
-    eng::Ptr<eng::Sprite> createButton(const char* caption, eng::Vec2 position);
+    eng::Ptr<eng::Sprite> createButton(const char* caption, const char* picture, eng::Vec2 position);
     void createQuestion();
     bool tapButton(eng::Sprite* button, eng::Vec2 touchInBox, void (ExitPopUp::*callBack)());
     void yesCallBack();
     void noCallBack();
     void leaveForBoard();
+    void stopQuestionVoice();
 
     eng::Ptr<eng::Sprite> dimmer_;
     eng::Ptr<eng::Layer> boxLayer_;
@@ -72,6 +75,7 @@ class ExitPopUp : public GameLayer {
     eng::Ptr<eng::Sprite> noButton_;
     eng::Ptr<eng::Label> question_;
     bool leaving_ = false;
+    int questionVoice_ = 0; // guided play: the spoken question
 };
 
 } // namespace game

@@ -22,6 +22,9 @@ namespace game {
 
 namespace {
 
+constexpr float kParentsPressSeconds = 2.0f; // guided play
+const char* const kParentsPressKey = "ParentsPress";
+
 constexpr int kParticleLayerZ = 100;
 constexpr int kFreeTag = 1;
 
@@ -293,7 +296,41 @@ bool MainScreen::isTouched(const eng::Node* node) const {
     return node->getBoundingBox().containsPoint(parent->convertToNodeSpace(world));
 }
 
+// Guided play: the switches and the privacy link are a parent's, and answer only to a press held for
+// 2 s, so that a child does not mute the voices by accident. Lifting the finger earlier does nothing.
+bool MainScreen::startParentsPress() {
+    const auto held = [this](eng::Node* node) { return isTouched(node) && node->getTag() != kBusyTag; };
+    if (isTouched(privacyLink_.get()))
+        heldPress_ = [] {
+            eng::Engine::get().openUrl(privacyPolicyAddress(eng::Engine::get().assets().root()));
+        };
+    else if (held(soundSwitch_.get()))
+        heldPress_ = [this] { tapSoundSwitch(); };
+    else if (held(voiceSwitch_.get()))
+        heldPress_ = [this] { tapVoiceSwitch(); };
+    else
+        return false;
+    scheduleOnce(
+        [this](float) {
+            std::function<void()> press = std::move(heldPress_);
+            heldPress_ = nullptr;
+            if (press)
+                press();
+        },
+        kParentsPressSeconds, kParentsPressKey);
+    return true;
+}
+
+void MainScreen::onTouchesEnded(const eng::Touch& /*touch*/) {
+    if (!heldPress_)
+        return;
+    heldPress_ = nullptr;
+    unschedule(kParentsPressKey);
+}
+
 bool MainScreen::onTouchesBegan(const eng::Touch& /*touch*/) {
+    if (Guided_Play && startParentsPress())
+        return true;
     if (isTouched(privacyLink_.get()))
         eng::Engine::get().openUrl(privacyPolicyAddress(eng::Engine::get().assets().root()));
 

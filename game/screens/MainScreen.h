@@ -15,6 +15,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 
+#include <functional>
+
 namespace game {
 
 class MainScreen final : public GameLayer {
@@ -49,9 +51,12 @@ class MainScreen final : public GameLayer {
 
   protected:
     bool onTouchesBegan(const eng::Touch& touch) override;
+    void onTouchesEnded(const eng::Touch& touch) override;
     void onKeyReleased(eng::KeyCode key) override;
 
   private:
+    bool startParentsPress(); // guided play
+    std::function<void()> heldPress_;
     void createParticleLayer();
     void createBackground();
     void createTree();

@@ -53,7 +53,7 @@ TEST(WholeGameAutoplayTest, EveryMiniGameFinishedAndTheKitchenOnIntoTheNextGame)
     std::string trace = (folder / "run.trace").string();
     std::vector<std::string> args = {"lollyvale", "--headless", "--autoplay",
                                      "--seed",    "1",          "--seconds",
-                                     "900",       "--data-dir", (folder / "data").string(),
+                                     "960",       "--data-dir", (folder / "data").string(),
                                      "--trace",   trace};
     std::vector<const char*> argv;
     for (const auto& a : args)

@@ -41,7 +41,8 @@ struct Entry {
     std::vector<std::string> animations; // Skeleton: animations the scenes play
     std::vector<std::string> slots;      // Skeleton: slots the scenes show or hide
     std::string texture;                 // Particle: picture of one particle
-    double maxSeconds = 0; // Sound, Voice: how long the scene lets it play before stopping it (0: no limit)
+    double maxSeconds = 0;  // Sound, Voice: how long the scene lets it play before stopping it (0: no limit)
+    double fillSeconds = 0; // Voice: the wait the scene gives the line, which it should fill (0: none)
 };
 
 struct NameFormat {
@@ -150,6 +151,15 @@ class Builder {
             }
         throw std::logic_error("no catalogue entry " + name);
     }
+    // The scene waits `seconds` from the start of this line before it goes on: the line should fill it.
+    void fills(const std::string& name, double seconds) {
+        for (auto& e : entries)
+            if (e.name == name) {
+                e.fillSeconds = seconds;
+                return;
+            }
+        throw std::logic_error("no catalogue entry " + name);
+    }
     // A format whose names already are entries (made by other recipes).
     void alias(const std::string& format, std::vector<std::string> names) {
         formats.push_back({format, std::move(names)});
@@ -183,6 +193,10 @@ inline void addTitleAndShell(Builder& c) {
     c.picture("PopUp_Bg.png", "dimmer", 255); // the popup sets its own opacity
     c.picture("Exit_Popup.png", "exit_box");
     c.picture("Exit_PopupBtn.png", "exit_button");
+    c.picture("Exit_PopupBtn_Yes.png", "exit_button", 1);
+    c.picture("Exit_PopupBtn_No.png", "exit_button", 2);
+    c.voice("Are You Sure You Want To Exit.mp3", // guided play: the pause popup says its question
+            "Are you sure you want to exit? Tap the house to go back to the board, or the arrow to play on.");
     c.picture("Complete_PopupBg.png", "dimmer", 120);
     c.picture("CommonBlueBack.png", "blue_card");
     c.picture("Common_Indication_Hand.png", "hand");
@@ -215,41 +229,57 @@ inline void addBoard(Builder& c) {
     c.voice("Its zuzus turn, Tap on the dice.mp3", "It's Zuzu's turn. Tap on the dice!");
     c.voice("Its Lunas turn.mp3", "It's Luna's turn.");
     c.voice("Its my  turn.mp3", "It's my turn!");
-    c.voice("we are in the candy land!!.mp3", "We are in the candy land!");
-    c.voice("First of all tap on the dice.mp3", "First of all, tap on the dice.");
-    c.voice("tap_1.mp3", "Hee hee!");
+    c.voice("we are in the candy land!!.mp3",
+            "Hello, friend! We are in the candy land! Look at all the sweets.");
+    c.voice("First of all tap on the dice.mp3",
+            "Luna the cat and I take turns to walk along the candy path. Who will get to the end? "
+            "First of all, when the little die shines, tap on the dice!");
+    c.voice("tap_1.mp3", "Hee hee! That tickles!");
     c.voice("tap_2.mp3", "Hello, friend!");
+    c.voice("Tap the shining number.mp3", "Tap the shining number!"); // guided play
     c.sound("dice zoom new.mp3", "dice");
     c.sound("card tap.mp3", "card");
     c.sound("main path tap.mp3", "path");
 }
 
 inline void addFrameVoices(Builder& c) {
-    c.voice("awesome.mp3", "Awesome!");
+    c.voice("awesome.mp3", "That's awesome!");
     c.voice("good job.mp3", "Good job!");
-    c.voice("perfect.mp3", "Perfect!");
+    c.voice("perfect.mp3", "That's perfect!");
     c.voice("welldone.mp3", "Well done!");
-    c.voice("excellent.mp3", "Excellent!");
+    c.voice("excellent.mp3", "Excellent work!");
     c.voice("you doing great.mp3", "You're doing great!");
-    c.voice("great.mp3", "Great!");
-    c.voice("incorrect.mp3", "Incorrect.");
+    c.voice("great.mp3", "That's great!");
+    c.voice("incorrect.mp3", "That's incorrect.");
     c.voice("no no.mp3", "No, no.");
-    c.voice("oops.mp3", "Oops!");
+    c.voice("oops.mp3", "Oops! Try again.");
     c.voice("oh you newed to try again.mp3", "Oh, you need to try again.");
     c.voice("thats wrong.mp3", "That's wrong.");
     c.voice("uh uyh not that one.mp3", "Uh-oh, not that one.");
 
     // Task introductions of the speaking heroine.
-    c.voice("decorate the chocolates.mp3", "Let's decorate the chocolates!");
-    c.voice("Drag the pieces and put them.mp3", "Drag the pieces, and put them on their shadows.");
-    c.voice("catch all these letters.mp3", "Catch all these letters!");
-    c.voice("Count the candies.mp3", "Count the candies!");
+    c.voice("decorate the chocolates.mp3",
+            "Hello! Let's decorate the chocolates together. They will look so pretty!");
+    c.voice("Drag the pieces and put them.mp3",
+            "Drag the pieces, and put them on their shadows, one by one.");
+    c.voice("catch all these letters.mp3",
+            "Look, the letters are falling from the tree! Listen to the letter I say, and tap it to catch "
+            "it. I will put it in my bag. Let's catch all these letters!");
+    c.voice("Count the candies.mp3",
+            "Count the candies! Listen to me, and tap the groups of candies I ask for.");
     c.voice("All the lollipops are growing in the garden.mp3",
-            "All the lollipops are growing in the garden.");
-    c.voice("All the things Zuzu needs are here.mp3", "All the things Zuzu needs are here.");
-    c.voice("Zuzu needs your help to find things.mp3", "Zuzu needs your help to find things.");
-    c.voice("Every objects are hidden.mp3", "All the objects are hidden!");
-    c.voice("prepare some delicious food.mp3", "Let's prepare some delicious food!");
+            "All the lollipops are growing in the garden. But some of them are missing! Look at the colours "
+            "in the row, and drag the right lollipop into the empty place to finish the pattern.");
+    c.voice("All the things Zuzu needs are here.mp3",
+            "Look! All the things Zuzu needs are here, in the garden.");
+    c.voice(
+        "Zuzu needs your help to find things.mp3",
+        "Zuzu needs your help to find things. Listen, and tap the thing with the shape and colour I say.");
+    c.voice("Every objects are hidden.mp3",
+            "All the objects are hidden! Tap the bushes, the stones and the trees, and find two things that "
+            "are the same.");
+    c.voice("prepare some delicious food.mp3",
+            "Let's prepare some delicious food! We will mix it, cook it, and make a yummy candy together.");
 
     c.sound("particle.mp3", "celebrate");
     c.sound("particle 1.mp3", "twinkle");
@@ -320,7 +350,7 @@ inline void addLetters(Builder& c) {
         pressed.names.push_back(base + "1.png");
         highlight.names.push_back(base + "2.png");
         std::string upper(1, static_cast<char>(l - 'a' + 'A'));
-        c.voice(std::string(1, l) + ".mp3", upper + ".");
+        c.voice(std::string(1, l) + ".mp3", "That's " + upper + "!");
         c.voice("thats the letter " + std::string(1, l) + ".mp3", "That's the letter " + upper + "!");
         letterVoice.names.push_back(std::string(1, l) + ".mp3");
         confirm.names.push_back("thats the letter " + std::string(1, l) + ".mp3");
@@ -576,6 +606,22 @@ inline void addTimedSounds(Builder& c) {
     c.fits("find the object square shape and pink.mp3", 4.2);
 }
 
+// Lines after which a scene waits a fixed time before it goes on (the task popup's lines, the board's
+// introduction): each is spoken at a pace that fills its wait.
+inline void addFilledWaits(Builder& c) {
+    c.fills("decorate the chocolates.mp3", 5.76);
+    c.fills("Drag the pieces and put them.mp3", 5.19);
+    c.fills("catch all these letters.mp3", 12.67);
+    c.fills("Count the candies.mp3", 7.56);
+    c.fills("All the lollipops are growing in the garden.mp3", 13.55);
+    c.fills("All the things Zuzu needs are here.mp3", 5.24);
+    c.fills("Zuzu needs your help to find things.mp3", 8.03);
+    c.fills("Every objects are hidden.mp3", 8.3);
+    c.fills("prepare some delicious food.mp3", 8.5);
+    c.fills("we are in the candy land!!.mp3", 5.4);
+    c.fills("First of all tap on the dice.mp3", 10.3);
+}
+
 inline Builder build() {
     Builder c;
     addTitleAndShell(c);
@@ -591,6 +637,7 @@ inline Builder build() {
     addKitchen(c);
     addCharactersAndEffects(c);
     addTimedSounds(c);
+    addFilledWaits(c);
     return c;
 }
 

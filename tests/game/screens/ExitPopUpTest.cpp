@@ -5,6 +5,7 @@
 #include "game/board/LevelScreen.h"
 #include "game/common/CustomActions.h"
 #include "game/common/SceneDriver.h"
+#include "game/minigames/Phase2.h"
 #include "game/platform/HostBridge.h"
 #include "game/screens/PlaceholderScene.h"
 
@@ -197,6 +198,36 @@ TEST_F(ExitPopUpTest, NothingOfThePausedSceneRunsAndNoBringsItBackWhereItStopped
     EXPECT_EQ(soundEvents(eng::SoundEvent::Kind::StopEffect), 0);
     driver.advance(1.0);
     EXPECT_EQ(soundEvents(eng::SoundEvent::Kind::StopEffect), 1);
+}
+
+// A child who cannot read tells the buttons apart by their pictures, and the question stands on the
+// card's cream part, clear of both buttons, however it wraps.
+TEST_F(ExitPopUpTest, TheQuestionStandsInTheCardAboveButtonsThatDifferInPicture) {
+    show<Phase2>(Phase2::createScene());
+    driver.advance(16.0); // past the task popup
+    ExitPopUp* popup = ExitPopUp::openOn(runningLayer<Phase2>());
+    ASSERT_NE(popup, nullptr);
+    driver.advance(0.5);
+
+    const eng::Rect card = popup->card()->getBoundingBox();
+    const eng::Rect question = popup->question()->getBoundingBox();
+    EXPECT_GE(question.minX(), card.minX() + 24);
+    EXPECT_LE(question.maxX(), card.maxX() - 24);
+    EXPECT_LE(question.maxY(), card.maxY() - 28);
+    EXPECT_GT(question.size.height, 2 * popup->question()->getDef().fontSize) << "room for two lines";
+    EXPECT_GT(popup->question()->getDef().dimensions.width, 0) << "the question wraps";
+    for (eng::Sprite* button : {popup->yesButton(), popup->noButton()}) {
+        const eng::Rect b = button->getBoundingBox();
+        EXPECT_GE(b.minY(), card.minY());
+        EXPECT_GT(question.minY(), b.maxY() + 10) << button->getFileName() << " touches the question";
+    }
+    EXPECT_NE(popup->yesButton()->getFileName(), popup->noButton()->getFileName());
+    EXPECT_NE(popup->yesButton()->getTexture(), popup->noButton()->getTexture());
+
+    const std::filesystem::path folder =
+        std::filesystem::path(LV_ASSET_DIR).parent_path().parent_path() / "screens";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(driver.captureFrame((folder / "pause_popup.png").string()));
 }
 
 TEST_F(ExitPopUpTest, DoubleYesLeavesForTheBoardOnce) {

@@ -103,6 +103,8 @@ std::string recipeKey(const Entry& e, const VoiceLength& voiceLength) {
     std::ostringstream k;
     k << "gen" << kGeneratorVersion << '|' << static_cast<int>(e.kind) << '|' << e.name << '|' << e.recipe
       << '|' << e.a << '|' << e.b << '|' << e.text << '|' << e.texture << '|' << e.maxSeconds << '|';
+    if (e.fillSeconds > 0)
+        k << "fill" << e.fillSeconds << '|';
     switch (e.kind) {
     case Kind::Picture: {
         auto it = pictureBook().find(e.recipe);
@@ -185,6 +187,8 @@ class Generator {
         runAll(first);
         runAll(last);
         prune();
+        if (!writeFileAtomically(opt_.out + "/NOTICE.txt", packNotice()))
+            fail("NOTICE.txt", "cannot write the pack's notice");
         if (errors_.empty() && !opt_.sheet.empty())
             contactSheet();
         return report(start);
@@ -334,11 +338,19 @@ class Generator {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list-voices") {
+        // One voice line a row: its file name, a tab, the sentence it speaks (for
+        // tools/assets/measure-voices.sh).
+        for (const auto& e : entries())
+            if (e.kind == Kind::Voice)
+                std::printf("%s\t%s\n", e.name.c_str(), e.text.c_str());
+        return 0;
+    }
     Options o;
     if (!parseArgs(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: assetgen --out DIR --stamps DIR [--sheet FILE] [--previews DIR] [--jobs N] "
-                     "[--force]\n");
+                     "[--force]\n       assetgen --list-voices\n");
         return 2;
     }
     return Generator(std::move(o)).run();

@@ -227,15 +227,32 @@ void drawDieFace(cairo_t* cr, int value, double shade) {
 }
 
 P dieFace(const Entry& e) {
-    // The small die button shows the face of the last roll; its number is that face's end frame.
+    // The small die button shows the face of the last roll; its number is that face's end frame. It is
+    // drawn as a cube seen from above and to the right, so that even face 1 reads as a die: the rolled
+    // face in front, two more faces with their pips on top and at the side.
     int value = (e.a - 1) / 24 + 1;
+    int top = 1;
+    while (top == value || top == 7 - value)
+        ++top;
+    int side = 1;
+    while (side == value || side == 7 - value || side == top || side == 7 - top)
+        ++side;
     auto c = canvas(280, 280);
     cairo_t* cr = c->cr();
-    cairo_save(cr);
     cairo_translate(cr, 140, 140);
-    cairo_scale(cr, 128, 128);
-    drawDieFace(cr, value, 1.0);
-    cairo_restore(cr);
+    cairo_scale(cr, 122, 122);
+    auto face = [cr](double xx, double yx, double xy, double yy, double x0, double y0, int pips,
+                     double shade) {
+        cairo_save(cr);
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, xx, yx, xy, yy, x0, y0);
+        cairo_transform(cr, &m);
+        drawDieFace(cr, pips, shade);
+        cairo_restore(cr);
+    };
+    face(0.8, 0, -0.26, 0.26, 0.04, -0.8, top, 0.95); // the top, going back to the upper right
+    face(0.26, -0.26, 0, 0.8, 0.84, 0.0, side, 0.78); // the right side, in shade
+    face(0.8, 0, 0, 0.8, -0.22, 0.26, value, 1.0);    // the front: the face rolled
     return c;
 }
 
@@ -407,7 +424,7 @@ void addBoardPictures(PictureBook& b) {
     b["board_candy"] = {1, boardCandy};
     b["board_object"] = {1, boardObject};
     b["die_plate"] = {1, diePlate};
-    b["die_face"] = {1, dieFace};
+    b["die_face"] = {2, dieFace};
     b["die_frame"] = {1, dieFrame};
     b["tile_number"] = {1, tileNumber};
     b["token"] = {1, token};

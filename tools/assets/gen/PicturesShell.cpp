@@ -320,12 +320,35 @@ P exitBox(const Entry&) {
     return c;
 }
 
-P exitButton(const Entry&) {
+// The pause popup's buttons: a = 0 plain; 1 "Yes", back to the board: orange, with a house on the
+// left; 2 "No", play on: green, with a play arrow on the left. The word goes on the right part, so the
+// two differ by colour and by the shape of their symbol, not by their words alone.
+P exitButton(const Entry& e) {
     auto c = canvas(140, 72);
     cairo_t* cr = c->cr();
+    const Rgb body = e.a == 1 ? orange : e.a == 2 ? green : hex(0x35b8e8);
     pathRoundedRect(cr, 4, 4, 132, 64, 30);
-    candyFill(cr, hex(0x35b8e8), 5);
+    candyFill(cr, body, 5);
     shine(cr, 50, 20, 36, 8, 0.5);
+    if (e.a == 1) { // a house: roof, walls and a door
+        cairo_new_path(cr);
+        cairo_move_to(cr, 34, 12);
+        cairo_line_to(cr, 56, 33);
+        cairo_line_to(cr, 50, 33);
+        cairo_line_to(cr, 50, 58);
+        cairo_line_to(cr, 18, 58);
+        cairo_line_to(cr, 18, 33);
+        cairo_line_to(cr, 12, 33);
+        cairo_close_path(cr);
+        candyFill(cr, white, 3);
+        pathRoundedRect(cr, 29, 42, 10, 16, 3);
+        flatFill(cr, darker(orange, 0.2));
+    } else if (e.a == 2) { // a play arrow in a ring
+        pathCircle(cr, 34, 36, 22);
+        candyFill(cr, white, 3);
+        pathPolygon(cr, 37, 36, 13, 3, 0);
+        flatFill(cr, darker(green, 0.1));
+    }
     return c;
 }
 
@@ -464,7 +487,7 @@ void addShellPictures(PictureBook& b) {
     b["button"] = {1, button};
     b["dimmer"] = {1, dimmer};
     b["exit_box"] = {1, exitBox};
-    b["exit_button"] = {1, exitButton};
+    b["exit_button"] = {3, exitButton};
     b["blue_card"] = {1, blueCard};
     b["hand"] = {1, hand};
     b["shadow"] = {1, shadow};

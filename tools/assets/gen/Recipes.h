@@ -41,6 +41,8 @@ const PictureBook& pictureBook();
 int soundRecipeVersion(const Entry& e);
 bool hasSoundRecipe(const Entry& e);
 std::string makeSound(const Entry& e, const Job& job); // empty on success, else the reason
+// The pack's notice: what the pack is made with, and the credits the voice's licence asks for.
+std::string packNotice();
 
 // Skeletons ---------------------------------------------------------------------------------------
 // Seconds that a named voice file plays, measured on the generated pack (0 if unknown).

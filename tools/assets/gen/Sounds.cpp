@@ -1,9 +1,10 @@
-// Voice lines (spoken by the speech synthesiser, warmed up and encoded to MP3), sound effects and the
-// title music (synthesised tone by tone). Every sound is kept soft: short envelopes, no hard clicks,
+// Voice lines (spoken by festival's HTS voice, slowed for small children, encoded to MP3), sound effects and
+// the title music (synthesised tone by tone). Every sound is kept soft: short envelopes, no hard clicks,
 // quiet noise, and a normalised level a little under full scale.
 #include "tools/assets/gen/Process.h"
 #include "tools/assets/gen/Recipes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,7 +15,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kVoiceVersion = 3;
+constexpr int kVoiceVersion = 4;
 constexpr int kEffectVersion = 4;
 constexpr int kMusicVersion = 2;
 
@@ -140,26 +141,59 @@ double wavSeconds(const std::string& path) {
     return 0;
 }
 
+// One line spoken by the HTS voice of the festival synthesiser at the given speaking rate (1: its own
+// pace; lower is slower).
+std::string speak(const std::string& text, double rate, const std::string& wav, const Job& job) {
+    std::string textFile = job.workDir + "/line.txt";
+    if (!writeFileAtomically(textFile, text + "\n"))
+        return "cannot write the line's text";
+    std::ostringstream pace;
+    pace << "(set! hts_engine_params (cons (list \"-r\" " << rate << ") hts_engine_params))";
+    return runProgram(
+        {"text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-eval", pace.str(), "-o", wav, textFile},
+        job.workDir);
+}
+
 std::string makeVoice(const Entry& e, const Job& job) {
-    // A warm, slow, high voice for small children. A line that the scene stops after a fixed time is
-    // spoken a little faster until it fits, with room for the padding and the encoder's last frames.
-    std::string raw = job.workDir + "/raw.wav", warm = job.workDir + "/warm.wav";
-    for (int speed : {128, 140, 152, 165, 180}) {
-        std::string err = runProgram({"espeak-ng", "-v", "en-us+f3", "-s", std::to_string(speed), "-p", "68",
-                                      "-g", "4", "-w", raw, e.text},
-                                     job.workDir);
-        if (!err.empty())
-            return err;
-        if (e.maxSeconds <= 0 || wavSeconds(raw) + 0.25 + 0.12 <= e.maxSeconds)
-            break;
-    }
-    std::string err;
-    err = runProgram({"sox", "-D", "-R", raw, "-r", "44100", warm, "pad", "0.05", "0.2", "bass", "+3",
-                      "treble", "-3", "reverb", "12", "gain", "-n", "-3"},
-                     job.workDir);
+    // A clear, slow voice for small children. A line that has a wait to fill is spoken at the pace that
+    // makes it end a little before the wait does; a line that the scene stops after a fixed time is
+    // spoken faster until it fits, with room for the padding and the encoder's last frames.
+    constexpr double kSlowRate = 0.85, kSlowestRate = 0.72, kFastestRate = 1.25;
+    constexpr double kPadding = 0.05 + 0.2, kEncoderTail = 0.12;
+    std::string raw = job.workDir + "/raw.wav", clean = job.workDir + "/clean.wav";
+    double rate = kSlowRate;
+    std::string err = speak(e.text, rate, raw, job);
     if (!err.empty())
         return err;
-    return encode(warm, e, job);
+    if (e.fillSeconds > 0) {
+        // The spoken length goes roughly as 1 / rate; aim half a second before the wait ends.
+        double want = e.fillSeconds - 0.5 - kPadding - kEncoderTail;
+        double have = wavSeconds(raw);
+        if (have > 0 && want > 0) {
+            rate = std::clamp(rate * have / want, kSlowestRate, kFastestRate);
+            err = speak(e.text, rate, raw, job);
+            for (int tries = 0;
+                 err.empty() && tries < 4 && wavSeconds(raw) + kPadding + kEncoderTail > e.fillSeconds;
+                 ++tries) {
+                rate = std::min(kFastestRate, rate * 1.05);
+                err = speak(e.text, rate, raw, job);
+            }
+        }
+    }
+    for (double faster = rate; err.empty() && e.maxSeconds > 0 &&
+                               wavSeconds(raw) + kPadding + kEncoderTail > e.maxSeconds &&
+                               faster < kFastestRate;) {
+        faster = std::min(kFastestRate, faster + 0.1);
+        err = speak(e.text, faster, raw, job);
+    }
+    if (!err.empty())
+        return err;
+    err =
+        runProgram({"sox", "-D", "-R", raw, "-r", "44100", clean, "pad", "0.05", "0.2", "gain", "-n", "-3"},
+                   job.workDir);
+    if (!err.empty())
+        return err;
+    return encode(clean, e, job);
 }
 
 std::string makeEffect(const Entry& e, const Job& job) {
@@ -248,6 +282,40 @@ std::string makeMusic(const Entry& e, const Job& job) {
 }
 
 } // namespace
+
+std::string packNotice() {
+    return "The default asset pack of Lollyvale\n"
+           "\n"
+           "Every picture, sound effect, tune, skeleton and particle of this pack is made by the game's own\n"
+           "generator (tools/assets) when the game is built.\n"
+           "\n"
+           "The voice lines are spoken by the festival speech synthesiser with the voice\n"
+           "cmu_us_slt_arctic_hts (Debian package festvox-us-slt-hts), built from the CMU ARCTIC\n"
+           "recordings of the speaker SLT. Its licence:\n"
+           "\n"
+           "    Copyright (c) 2003 Carnegie Mellon University\n"
+           "                       All Rights Reserved.\n"
+           "\n"
+           "    Permission to use, copy, modify,  and licence this software and its\n"
+           "    documentation for any purpose, is hereby granted without fee,\n"
+           "    subject to the following conditions:\n"
+           "     1. The code must retain the above copyright notice, this list of\n"
+           "        conditions and the following disclaimer.\n"
+           "     2. Any modifications must be clearly marked as such.\n"
+           "     3. Original authors' names are not deleted.\n"
+           "\n"
+           "    THE AUTHORS OF THIS WORK DISCLAIM ALL WARRANTIES WITH REGARD TO\n"
+           "    THIS SOFTWARE, INCLUDING ALL IMPLIED WARRANTIES OF MERCHANTABILITY\n"
+           "    AND FITNESS, IN NO EVENT SHALL THE AUTHORS BE LIABLE FOR ANY\n"
+           "    SPECIAL, INDIRECT OR CONSEQUENTIAL DAMAGES OR ANY DAMAGES\n"
+           "    WHATSOEVER RESULTING FROM LOSS OF USE, DATA OR PROFITS, WHETHER IN\n"
+           "    AN ACTION OF CONTRACT, NEGLIGENCE OR OTHER TORTIOUS ACTION,\n"
+           "    ARISING OUT OF OR IN CONNECTION WITH THE USE OR PERFORMANCE OF\n"
+           "    THIS SOFTWARE.\n"
+           "\n"
+           "Modified: the voice is not changed; this pack holds only lines it spoke, at a slower speaking\n"
+           "rate, padded with a little silence, levelled and encoded to MP3.\n";
+}
 
 int soundRecipeVersion(const Entry& e) {
     switch (e.kind) {
