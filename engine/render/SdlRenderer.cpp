@@ -245,6 +245,19 @@ SDL_Rect SdlRenderer::changedSinceLastFrame(bool& any) const {
         add(marks_[i].box);
     for (size_t i = head; i < m - tail; ++i)
         add(lastMarks_[i].box);
+    // Whatever would be drawn differently clipped is redrawn whole: the part grows to take it in.
+    for (bool grew = any; grew;) {
+        grew = false;
+        for (const std::vector<Mark>* marks : {&marks_, &lastMarks_})
+            for (const Mark& mark : *marks) {
+                SDL_Rect both{};
+                if (mark.exact || !SDL_IntersectRect(&mark.box, &changed, &both) ||
+                    SDL_RectEquals(&both, &mark.box))
+                    continue;
+                SDL_UnionRect(&changed, &mark.box, &changed);
+                grew = true;
+            }
+    }
     return changed;
 }
 
@@ -312,7 +325,7 @@ void SdlRenderer::fillPlain(const Rect& box, Color4B color) {
     commands_.push_back({nullptr, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, 0, 0, 0, 0, true,
                          rect, toSdl(color)});
     uint64_t hash = hashBytes(kHashStart, &rect, sizeof rect);
-    mark(hashBytes(hash, &color, sizeof color), rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
+    mark(hashBytes(hash, &color, sizeof color), rect.x, rect.y, rect.x + rect.w, rect.y + rect.h, false);
     if (!recording_)
         flush();
 }
@@ -403,16 +416,16 @@ bool SdlRenderer::leaveOut(Texture* texture) {
     return false;
 }
 
-void SdlRenderer::mark(uint64_t hash, float minX, float minY, float maxX, float maxY) {
+void SdlRenderer::mark(uint64_t hash, float minX, float minY, float maxX, float maxY, bool exact) {
     if (!recording_ || !targets_.empty())
         return;
     // A pixel of margin: filtering reaches a little past the geometry's edges.
     int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
     int x1 = static_cast<int>(std::ceil(maxX)) + 1, y1 = static_cast<int>(std::ceil(maxY)) + 1;
-    marks_.push_back({hash, {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}});
+    marks_.push_back({hash, {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, exact});
 }
 
-void SdlRenderer::markVertices(uint64_t hash, int firstVertex) {
+void SdlRenderer::markVertices(uint64_t hash, int firstVertex, const Rect* copiedRect) {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (size_t i = static_cast<size_t>(firstVertex); i < vertices_.size(); ++i) {
         const SDL_FPoint& p = vertices_[i].position;
@@ -423,7 +436,17 @@ void SdlRenderer::markVertices(uint64_t hash, int firstVertex) {
         return;
     size_t count = vertices_.size() - static_cast<size_t>(firstVertex);
     hash = hashBytes(hash, vertices_.data() + firstVertex, count * sizeof(SDL_Vertex));
-    mark(hash, minX, minY, maxX, maxY);
+    // SDL samples a scaled or turned picture from where the clip cuts it, so only a plain copy on whole
+    // pixels looks the same clipped as whole.
+    bool exact = false;
+    if (copiedRect && count == 4) {
+        const SDL_FPoint &a = vertices_[static_cast<size_t>(firstVertex)].position,
+                         &c = vertices_[static_cast<size_t>(firstVertex) + 2].position;
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        exact = whole(a.x) && whole(a.y) && std::fabs((c.x - a.x) - copiedRect->size.width) < 1e-3f &&
+                std::fabs((c.y - a.y) - copiedRect->size.height) < 1e-3f && minX == a.x && minY == a.y;
+    }
+    mark(hash, minX, minY, maxX, maxY, exact);
 }
 
 void SdlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
@@ -524,7 +547,7 @@ void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& texture
     vertices_.push_back({project(world.apply({left, bottom})), c, {u0, vBottom}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     if (recording_ && targets_.empty())
-        markVertices(hash, first); // by what was asked for, baked or not
+        markVertices(hash, first, &rect);
 }
 
 // A copy of the picture with the tint and opacity baked in, once they have held still for a while;

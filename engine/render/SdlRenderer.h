@@ -174,12 +174,13 @@ class SdlRenderer final : public Renderer {
     struct Mark {
         uint64_t hash;
         SDL_Rect box;
+        bool exact; // drawn alike when clipped (an unscaled, unturned copy on whole pixels)
     };
     void closeBatch();
     void execute(const Command& command);
     void executeAll();
-    void mark(uint64_t hash, float minX, float minY, float maxX, float maxY);
-    void markVertices(uint64_t hash, int firstVertex);
+    void mark(uint64_t hash, float minX, float minY, float maxX, float maxY, bool exact);
+    void markVertices(uint64_t hash, int firstVertex, const Rect* copiedRect = nullptr);
     bool leaveOut(Texture* texture);
     SDL_Texture* bakedFor(Texture* texture, SDL_Texture* device, Color4B color, SDL_BlendMode blend);
     void dropBakes(bool all);
