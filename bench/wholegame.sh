@@ -38,7 +38,10 @@ measure() {
   sleep "$secs"
   t1=$(awk '{print $14+$15+$16+$17}' "/proc/$pid/stat")
   rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true
+  sleep 1
+  kill -9 "$pid" 2>/dev/null || true # a program that asks before it quits
+  wait "$pid" 2>/dev/null || true
   awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$secs" -v r="$rss" \
     'BEGIN {printf "%.1f %.1f\n", (b - a) * 100 / hz / s, r / 1024}'
 }
