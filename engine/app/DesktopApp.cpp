@@ -136,7 +136,9 @@ bool DesktopApp::openWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (options_.softwareRenderer) // no graphics card at all, not even for showing the drawn window
+    // Drawn in software, the window's pixels go straight to the display: not through a GL texture,
+    // which where GL is itself in software (no GPU) costs more than the drawing.
+    if (options_.softwareRenderer)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("Desktop", "cannot start the video system: ", SDL_GetError());
@@ -235,6 +237,7 @@ int DesktopApp::run() {
     }
     SdlRenderer& renderer = engine.extension<Graphics>().renderer();
     renderer.setWaitForPictures(false); // a picture still decoding joins the frames when it is ready
+    renderer.setIncremental(true);      // only what changed is drawn and shown
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = kFrameSeconds; // the first frame ticks once
@@ -254,9 +257,14 @@ int DesktopApp::run() {
             owed -= kFrameSeconds;
         }
         bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
-        if (!minimised) {
-            renderer.drawFrame(director);
-            SDL_RenderPresent(renderer.sdl());
+        if (!minimised && renderer.drawFrame(director)) {
+            if (renderer.isSoftware()) { // the window's own pixels: only the changed part goes to the screen
+                SDL_RenderFlush(renderer.sdl());
+                const SDL_Rect& changed = renderer.changedArea();
+                SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+            } else {
+                SDL_RenderPresent(renderer.sdl());
+            }
         }
         if (options_.maxFrames > 0 && ++frames >= options_.maxFrames)
             running_ = false;
@@ -377,6 +385,9 @@ void DesktopApp::handleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         updateLayout();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED: // uncovered: the whole frame goes to the screen again
+        Engine::get().extension<Graphics>().renderer().invalidateFrame();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:

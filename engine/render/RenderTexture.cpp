@@ -62,6 +62,7 @@ void RenderTexture::clear(Color4F color) {
     auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     SDL_SetRenderDrawColor(sdl, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     SDL_RenderClear(sdl);
+    target_->touch();
     if (outside)
         end();
 }
@@ -73,6 +74,7 @@ void RenderTexture::begin() {
         return;
     }
     Graphics::get().renderer().pushTarget(device, width_, height_);
+    target_->touch(); // what is drawn now changes the picture
     ++depth_;
 }
 

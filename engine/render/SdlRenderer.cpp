@@ -23,10 +23,44 @@ SDL_Color toSdl(Color4B c) {
 SDL_FPoint clampUv(Vec2 uv) {
     return {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
 }
+
+constexpr uint64_t kHashStart = 1469598103934665603ull;
+uint64_t hashBytes(uint64_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+uint64_t hashTexture(Texture* texture, SDL_BlendMode blend) {
+    uint32_t version = texture ? texture->contentVersion() : 0;
+    uint64_t hash = hashBytes(kHashStart, &texture, sizeof texture);
+    hash = hashBytes(hash, &version, sizeof version);
+    return hashBytes(hash, &blend, sizeof blend);
+}
+
+// A picture baked with a tint is made once its tint has held for so many frames, and let go once it
+// has not been drawn for so many; all baked copies together stay under a few megabytes.
+constexpr int kBakeAfterFrames = 8;
+constexpr uint64_t kBakeUnusedFrames = 120;
+constexpr size_t kBakedBytesAtMost = 12u << 20;
+constexpr int kBakeLargestSide = 1024;
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, Size designSize)
-    : renderer_(renderer), surface_(surface), design_(designSize) {
+    : renderer_(renderer), surface_(surface), design_(designSize), textureFormat_(SDL_PIXELFORMAT_RGBA32) {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) { // textures in the layout of what SDL draws into: its copies are fastest so
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        Uint32 output = surface_ ? surface_->format->format
+                        : window ? SDL_GetWindowPixelFormat(window)
+                                 : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+        if (output == SDL_PIXELFORMAT_ARGB8888 || output == SDL_PIXELFORMAT_RGB888)
+            textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+        else if (output == SDL_PIXELFORMAT_ABGR8888 || output == SDL_PIXELFORMAT_BGR888)
+            textureFormat_ = SDL_PIXELFORMAT_ABGR8888;
+    }
     SDL_Point size = outputSize();
     area_ = {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
     updateProjection();
@@ -36,6 +70,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, Size desi
 }
 
 SdlRenderer::~SdlRenderer() {
+    dropBakes(true);
     // SDL destroys the device textures with the renderer; the textures must not do it again.
     for (Texture* texture : textures_)
         texture->releaseDevice();
@@ -79,6 +114,7 @@ void SdlRenderer::setDesignSize(Size design) {
 void SdlRenderer::setOutputArea(const SDL_FRect& area) {
     flush();
     area_ = area;
+    keptValid_ = false;
     updateProjection();
 }
 
@@ -94,38 +130,128 @@ void SdlRenderer::updateProjection() {
 
 // ---- frames ----------------------------------------------------------------------------------------
 
-void SdlRenderer::drawFrame(const Director& director) {
+void SdlRenderer::setIncremental(bool on) {
+    incremental_ = on;
+    keptValid_ = false;
+}
+
+bool SdlRenderer::drawFrame(const Director& director) {
     drawCalls_ = 0;
     leftOut_ = 0;
+    uploadedThisFrame_ = 0;
+    ++frameNumber_;
     if (Services* engine = Services::current())
         engine->extension<Graphics>().textures().releasePicturesOfGoneScenes(director);
     if (!(director.getWinSize() == design_))
         setDesignSize(director.getWinSize());
     while (!targets_.empty())
         popTarget();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Point size = outputSize();
-    bool letterboxed = area_.x > 0 || area_.y > 0 || area_.w < static_cast<float>(size.x) ||
-                       area_.h < static_cast<float>(size.y);
-    if (letterboxed) {
-        SDL_Rect clip{static_cast<int>(std::lround(area_.x)), static_cast<int>(std::lround(area_.y)),
-                      static_cast<int>(std::lround(area_.w)), static_cast<int>(std::lround(area_.h))};
-        SDL_RenderSetClipRect(renderer_, &clip);
-        if (!(backdrop_ == Color4B{0, 0, 0, 255})) { // the design area itself stays black under the scene
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &clip);
-        }
-    }
+    flush();
+    // Build the frame: the draw list, its batches and a mark for every thing drawn.
+    std::swap(marks_, lastMarks_);
+    marks_.clear();
+    recording_ = true;
     Scene* running = director.getRunningScene();
     if (director.isInTransition())
         drawTransition(director.getTransition(), running);
     else if (running)
         drawTree(*running, AffineTransform::identity());
-    flush();
-    if (letterboxed)
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    closeBatch();
+    recording_ = false;
+    dropBakes(false);
+
+    SDL_Point size = outputSize();
+    SDL_Rect whole{0, 0, size.x, size.y};
+    bool keep = incremental_ && software_ && keptValid_;
+    if (incremental_ && !software_ && keptValid_) {
+        bool any = false;
+        changedSinceLastFrame(any);
+        keep = false;
+        if (!any) { // the shown frame stays as it is
+            commands_.clear(), vertices_.clear(), indices_.clear(), batchVertex_ = batchIndex_ = 0;
+            changed_ = {0, 0, 0, 0};
+            return false;
+        }
+    }
+    SDL_Rect area{static_cast<int>(std::lround(area_.x)), static_cast<int>(std::lround(area_.y)),
+                  static_cast<int>(std::lround(area_.w)), static_cast<int>(std::lround(area_.h))};
+    SDL_Rect clip = whole;
+    if (keep) {
+        bool any = false;
+        SDL_Rect changed = changedSinceLastFrame(any);
+        if (!any || !SDL_IntersectRect(&changed, &area, &clip)) {
+            commands_.clear(), vertices_.clear(), indices_.clear(), batchVertex_ = batchIndex_ = 0;
+            changed_ = {0, 0, 0, 0};
+            return false;
+        }
+    }
+    keptValid_ = incremental_;
+    changed_ = clip;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (keep) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &clip);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
+        SDL_RenderClear(renderer_);
+        bool letterboxed = area.x > 0 || area.y > 0 || area.w < size.x || area.h < size.y;
+        if (letterboxed) {
+            SDL_RenderSetClipRect(renderer_, &area);
+            if (!(backdrop_ == Color4B{0, 0, 0, 255})) { // the design area itself stays black under the scene
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, &area);
+            }
+        }
+    }
+    executeAll();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (brokeFrame_) // part of it was drawn before the output was cleared: draw the next one whole
+        keptValid_ = brokeFrame_ = false;
+    return true;
+}
+
+// Where this frame differs from the last: the things drawn alike at the start and at the end of both
+// frames are left as they are; everything between, as it was and as it is now, is redrawn.
+SDL_Rect SdlRenderer::changedSinceLastFrame(bool& any) const {
+    size_t n = marks_.size(), m = lastMarks_.size();
+    size_t head = 0;
+    while (head < n && head < m && marks_[head].hash == lastMarks_[head].hash)
+        ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head && marks_[n - 1 - tail].hash == lastMarks_[m - 1 - tail].hash)
+        ++tail;
+    SDL_Rect changed{0, 0, 0, 0};
+    any = false;
+    auto add = [&](const SDL_Rect& box) {
+        if (box.w <= 0 || box.h <= 0)
+            return;
+        if (!any)
+            changed = box;
+        else
+            SDL_UnionRect(&changed, &box, &changed);
+        any = true;
+    };
+    for (size_t i = head; i < n - tail; ++i)
+        add(marks_[i].box);
+    for (size_t i = head; i < m - tail; ++i)
+        add(lastMarks_[i].box);
+    // Whatever would be drawn differently clipped is redrawn whole: the part grows to take it in.
+    for (bool grew = any; grew;) {
+        grew = false;
+        for (const std::vector<Mark>* marks : {&marks_, &lastMarks_})
+            for (const Mark& mark : *marks) {
+                SDL_Rect both{};
+                if (mark.exact || !SDL_IntersectRect(&mark.box, &changed, &both) ||
+                    SDL_RectEquals(&both, &mark.box))
+                    continue;
+                SDL_UnionRect(&changed, &mark.box, &changed);
+                grew = true;
+            }
+    }
+    return changed;
 }
 
 void SdlRenderer::drawTransition(const TransitionState& transition, Scene* incoming) {
@@ -181,17 +307,20 @@ void SdlRenderer::drawRing(float radius, Color4B color) {
     fillPlain(Rect(x1, y0 - 1, w + m - x1, y1 - y0 + 2), color);
 }
 
-// A plain rectangle in design points, drawn at once after what came before it.
+// A plain rectangle in design points, drawn after what came before it.
 void SdlRenderer::fillPlain(const Rect& box, Color4B color) {
     if (box.size.width <= 0 || box.size.height <= 0)
         return;
-    flush();
+    closeBatch();
     SDL_FPoint a = project({box.minX(), box.maxY()});
     SDL_FPoint b = project({box.maxX(), box.minY()});
     SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &rect);
+    commands_.push_back({nullptr, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, 0, 0, 0, 0, true,
+                         rect, toSdl(color)});
+    uint64_t hash = hashBytes(kHashStart, &rect, sizeof rect);
+    mark(hashBytes(hash, &color, sizeof color), rect.x, rect.y, rect.x + rect.w, rect.y + rect.h, false);
+    if (!recording_)
+        flush();
 }
 
 // ---- the draw list ---------------------------------------------------------------------------------
@@ -253,28 +382,81 @@ void SdlRenderer::visit(Node& node, const AffineTransform& parent) {
 // ---- geometry --------------------------------------------------------------------------------------
 
 void SdlRenderer::beginBatch(SDL_Texture* texture, SDL_BlendMode blend) {
-    if ((texture != batchTexture_ || blend != batchBlend_) && !indices_.empty())
-        flush();
+    if ((texture != batchTexture_ || blend != batchBlend_) && static_cast<int>(indices_.size()) > batchIndex_)
+        closeBatch();
     batchTexture_ = texture;
     batchBlend_ = blend;
 }
 
+// A picture still decoding, or one whose upload would take this frame over its budget, waits for a
+// later frame (only where frames need not be complete).
+bool SdlRenderer::leaveOut(Texture* texture) {
+    if (!texture || waitForPictures_)
+        return false;
+    if (!texture->isDecoded()) {
+        ++leftOut_;
+        return true;
+    }
+    if (texture->needsUpload(*this)) {
+        size_t bytes =
+            static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4;
+        if (uploadedThisFrame_ > 0 && uploadedThisFrame_ + bytes > uploadBudget_) {
+            ++leftOut_;
+            return true;
+        }
+        uploadedThisFrame_ += bytes;
+    }
+    return false;
+}
+
+void SdlRenderer::mark(uint64_t hash, float minX, float minY, float maxX, float maxY, bool exact) {
+    if (!recording_ || !targets_.empty())
+        return;
+    // A pixel of margin: filtering reaches a little past the geometry's edges.
+    int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
+    int x1 = static_cast<int>(std::ceil(maxX)) + 1, y1 = static_cast<int>(std::ceil(maxY)) + 1;
+    marks_.push_back({hash, {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, exact});
+}
+
+void SdlRenderer::markVertices(uint64_t hash, int firstVertex, const Rect* copiedRect) {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (size_t i = static_cast<size_t>(firstVertex); i < vertices_.size(); ++i) {
+        const SDL_FPoint& p = vertices_[i].position;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (minX > maxX)
+        return;
+    size_t count = vertices_.size() - static_cast<size_t>(firstVertex);
+    hash = hashBytes(hash, vertices_.data() + firstVertex, count * sizeof(SDL_Vertex));
+    // SDL samples a scaled or turned picture from where the clip cuts it, so only a plain copy on whole
+    // pixels looks the same clipped as whole.
+    bool exact = false;
+    if (copiedRect && count == 4) {
+        const SDL_FPoint &a = vertices_[static_cast<size_t>(firstVertex)].position,
+                         &c = vertices_[static_cast<size_t>(firstVertex) + 2].position;
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        exact = whole(a.x) && whole(a.y) && std::fabs((c.x - a.x) - copiedRect->size.width) < 1e-3f &&
+                std::fabs((c.y - a.y) - copiedRect->size.height) < 1e-3f && minX == a.x && minY == a.y;
+    }
+    mark(hash, minX, minY, maxX, maxY, exact);
+}
+
 void SdlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) {
-    if (!vertices || vertexCount <= 0)
+    if (!vertices || vertexCount <= 0 || leaveOut(texture))
         return;
-    if (texture && !waitForPictures_ && !texture->isDecoded()) {
-        ++leftOut_;
-        return;
-    }
     SDL_Texture* device = texture ? texture->deviceTexture(*this) : nullptr;
     if (texture && !device)
         return;
-    beginBatch(device, toSdlBlend(blend));
-    int base = static_cast<int>(vertices_.size());
+    SDL_BlendMode sdlBlend = toSdlBlend(blend);
+    beginBatch(device, sdlBlend);
+    int first = static_cast<int>(vertices_.size());
+    int base = first - batchVertex_;
     for (int i = 0; i < vertexCount; ++i)
         vertices_.push_back(
             {project(vertices[i].position), toSdl(vertices[i].color), clampUv(vertices[i].uv)});
+    size_t firstIndex = indices_.size();
     if (indices) {
         for (int i = 0; i < indexCount; ++i)
             if (indices[i] >= 0 && indices[i] < vertexCount)
@@ -286,73 +468,231 @@ void SdlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* 
         for (int i = 0; i + 2 < vertexCount; i += 3)
             indices_.insert(indices_.end(), {base + i, base + i + 1, base + i + 2});
     }
+    if (recording_ && targets_.empty()) {
+        uint64_t hash = hashTexture(texture, sdlBlend);
+        for (size_t i = firstIndex; i < indices_.size(); ++i) {
+            int local = indices_[i] - base;
+            hash = hashBytes(hash, &local, sizeof local);
+        }
+        markVertices(hash, first);
+    }
 }
 
 void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& textureRect, Size box,
                           const AffineTransform& world, Color4B color, bool flipX, bool flipY) {
-    if (texture && !waitForPictures_ && !texture->isDecoded()) {
-        ++leftOut_;
+    if (leaveOut(texture))
         return;
-    }
     SDL_Texture* device = texture ? texture->deviceTexture(*this) : nullptr;
     if (texture && !device)
         return;
-    beginBatch(device, toSdlBlend(blend));
+    SDL_BlendMode sdlBlend = toSdlBlend(blend);
+    uint64_t hash = hashTexture(texture, sdlBlend);
+    hash = hashBytes(hash, &color, sizeof color);
+    if (fastPaths_ && texture) {
+        bool white = color.r == 255 && color.g == 255 && color.b == 255;
+        if (!(white && color.a == 255))
+            if (SDL_Texture* baked = bakedFor(texture, device, color, sdlBlend)) {
+                device = baked;
+                color = {255, 255, 255, 255};
+            }
+        if (color.a == 255 && sdlBlend == SDL_BLENDMODE_BLEND && texture->isOpaque() && color.r == 255 &&
+            color.g == 255 && color.b == 255)
+            sdlBlend = SDL_BLENDMODE_NONE; // nothing below shows through
+    }
     float tw = texture ? static_cast<float>(texture->getPixelsWide()) : 1;
     float th = texture ? static_cast<float>(texture->getPixelsHigh()) : 1;
-    float u0 = std::clamp(textureRect.minX() / tw, 0.0f, 1.0f),
-          u1 = std::clamp(textureRect.maxX() / tw, 0.0f, 1.0f);
-    float vTop = std::clamp(textureRect.minY() / th, 0.0f, 1.0f);
-    float vBottom = std::clamp(textureRect.maxY() / th, 0.0f, 1.0f);
+    // The part of the box the picture's visible pixels cover: wholly transparent margins cost the
+    // software renderer as much as the rest and show nothing.
+    Rect rect = textureRect;
+    float left = 0, right = box.width, top = box.height, bottom = 0; // node space
+    if (fastPaths_ && texture && textureRect.size.width > 0 && textureRect.size.height > 0) {
+        const Rect& visible = texture->visibleBounds();
+        float x0 = std::max(rect.minX(), visible.minX()), x1 = std::min(rect.maxX(), visible.maxX());
+        float y0 = std::max(rect.minY(), visible.minY()), y1 = std::min(rect.maxY(), visible.maxY());
+        if (x1 <= x0 || y1 <= y0)
+            return; // nothing of it shows
+        float fl = (x0 - rect.minX()) / rect.size.width, fr = (x1 - rect.minX()) / rect.size.width;
+        float ft = (y0 - rect.minY()) / rect.size.height, fb = (y1 - rect.minY()) / rect.size.height;
+        left = box.width * (flipX ? 1 - fl : fl), right = box.width * (flipX ? 1 - fr : fr);
+        top = box.height * (flipY ? ft : 1 - ft), bottom = box.height * (flipY ? fb : 1 - fb);
+        if (flipX)
+            std::swap(left, right);
+        if (flipY)
+            std::swap(top, bottom);
+        rect = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    beginBatch(device, sdlBlend);
+    float u0 = std::clamp(rect.minX() / tw, 0.0f, 1.0f), u1 = std::clamp(rect.maxX() / tw, 0.0f, 1.0f);
+    float vTop = std::clamp(rect.minY() / th, 0.0f, 1.0f);
+    float vBottom = std::clamp(rect.maxY() / th, 0.0f, 1.0f);
     if (flipX)
         std::swap(u0, u1);
     if (flipY)
         std::swap(vTop, vBottom);
     SDL_Color c = toSdl(color);
-    int base = static_cast<int>(vertices_.size());
+    int first = static_cast<int>(vertices_.size());
+    int base = first - batchVertex_;
     // Top-left, top-right, bottom-right, bottom-left: in this order SDL's software back end recognises
     // an unrotated quad and copies it exactly instead of rasterising two triangles.
-    vertices_.push_back({project(world.apply({0, box.height})), c, {u0, vTop}});
-    vertices_.push_back({project(world.apply({box.width, box.height})), c, {u1, vTop}});
-    vertices_.push_back({project(world.apply({box.width, 0})), c, {u1, vBottom}});
-    vertices_.push_back({project(world.apply({0, 0})), c, {u0, vBottom}});
+    vertices_.push_back({project(world.apply({left, top})), c, {u0, vTop}});
+    vertices_.push_back({project(world.apply({right, top})), c, {u1, vTop}});
+    vertices_.push_back({project(world.apply({right, bottom})), c, {u1, vBottom}});
+    vertices_.push_back({project(world.apply({left, bottom})), c, {u0, vBottom}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (recording_ && targets_.empty())
+        markVertices(hash, first, &rect);
+}
+
+// A copy of the picture with the tint and opacity baked in, once they have held still for a while;
+// null until then (or when there is no room for it).
+SDL_Texture* SdlRenderer::bakedFor(Texture* texture, SDL_Texture* device, Color4B color,
+                                   SDL_BlendMode blend) {
+    if (texture->renderTarget_ || texture->getPixelsWide() > kBakeLargestSide ||
+        texture->getPixelsHigh() > kBakeLargestSide)
+        return nullptr;
+    uint32_t rgba = static_cast<uint32_t>(color.r) << 24 | static_cast<uint32_t>(color.g) << 16 |
+                    static_cast<uint32_t>(color.b) << 8 | color.a;
+    Bake& bake = bakes_[{texture, rgba, blend}];
+    if (bake.version != texture->contentVersion() && bake.device) {
+        SDL_DestroyTexture(bake.device);
+        bakedBytes_ -= bake.bytes;
+        bake.device = nullptr;
+        bake.streak = 0;
+    }
+    bake.version = texture->contentVersion();
+    if (bake.lastFrame != frameNumber_)
+        bake.streak = bake.lastFrame + 1 == frameNumber_ ? bake.streak + 1 : 1;
+    bake.lastFrame = frameNumber_;
+    if (bake.device || bake.streak < kBakeAfterFrames)
+        return bake.device;
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bakedBytes_ + bytes > kBakedBytesAtMost)
+        return nullptr;
+    SDL_Texture* baked = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!baked)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, baked);
+    SDL_SetTextureColorMod(device, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(device, color.a);
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, device, nullptr, nullptr);
+    SDL_SetTextureColorMod(device, 255, 255, 255);
+    SDL_SetTextureAlphaMod(device, 255);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureScaleMode(baked, SDL_ScaleModeLinear);
+    bake.device = baked;
+    bake.bytes = bytes;
+    bakedBytes_ += bytes;
+    return baked;
+}
+
+void SdlRenderer::dropBakes(bool all) {
+    for (auto it = bakes_.begin(); it != bakes_.end();) {
+        if (all || it->second.lastFrame + kBakeUnusedFrames < frameNumber_) {
+            if (it->second.device) {
+                SDL_DestroyTexture(it->second.device);
+                bakedBytes_ -= it->second.bytes;
+            }
+            it = bakes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::forgetTexture(Texture* texture) {
+    textures_.erase(texture);
+    keptValid_ = false; // another texture may come to live at its address
+    for (auto it = bakes_.begin(); it != bakes_.end();) {
+        if (it->first.texture == texture) {
+            if (it->second.device) {
+                SDL_DestroyTexture(it->second.device);
+                bakedBytes_ -= it->second.bytes;
+            }
+            it = bakes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::addRect(const Rect& box, const AffineTransform& world, Color4B color) {
     beginBatch(nullptr, SDL_BLENDMODE_BLEND);
     SDL_Color c = toSdl(color);
-    int base = static_cast<int>(vertices_.size());
+    int first = static_cast<int>(vertices_.size());
+    int base = first - batchVertex_;
     vertices_.push_back({project(world.apply({box.minX(), box.maxY()})), c, {0, 0}});
     vertices_.push_back({project(world.apply({box.maxX(), box.maxY()})), c, {0, 0}});
     vertices_.push_back({project(world.apply({box.maxX(), box.minY()})), c, {0, 0}});
     vertices_.push_back({project(world.apply({box.minX(), box.minY()})), c, {0, 0}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (recording_ && targets_.empty())
+        markVertices(hashTexture(nullptr, SDL_BLENDMODE_BLEND), first);
+}
+
+void SdlRenderer::closeBatch() {
+    int vertexCount = static_cast<int>(vertices_.size()) - batchVertex_;
+    int indexCount = static_cast<int>(indices_.size()) - batchIndex_;
+    if (indexCount > 0)
+        commands_.push_back(
+            {batchTexture_, batchBlend_, batchVertex_, vertexCount, batchIndex_, indexCount, false, {}, {}});
+    batchVertex_ = static_cast<int>(vertices_.size());
+    batchIndex_ = static_cast<int>(indices_.size());
+}
+
+void SdlRenderer::execute(const Command& c) {
+    if (c.fill) {
+        SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+        SDL_SetRenderDrawColor(renderer_, c.fillColor.r, c.fillColor.g, c.fillColor.b, c.fillColor.a);
+        SDL_RenderFillRectF(renderer_, &c.fillRect);
+        return;
+    }
+    const SDL_Vertex* vertices = vertices_.data() + c.firstVertex;
+    const int* indices = indices_.data() + c.firstIndex;
+    if (batchObserver_)
+        batchObserver_(c.texture, c.blend, std::vector<SDL_Vertex>(vertices, vertices + c.vertexCount),
+                       std::vector<int>(indices, indices + c.indexCount));
+    if (c.texture)
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+    if (SDL_RenderGeometry(renderer_, c.texture, vertices, c.vertexCount, indices, c.indexCount) != 0 &&
+        !reportedGeometryError_) {
+        reportedGeometryError_ = true;
+        log::error("Renderer", "drawing failed: ", SDL_GetError());
+    }
+    ++drawCalls_;
+}
+
+void SdlRenderer::executeAll() {
+    for (const Command& c : commands_)
+        execute(c);
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batchVertex_ = batchIndex_ = 0;
 }
 
 void SdlRenderer::flush() {
-    if (!indices_.empty()) {
-        if (batchObserver_)
-            batchObserver_(batchTexture_, batchBlend_, vertices_, indices_);
-        if (batchTexture_)
-            SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
-        else
-            SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
-        if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                               indices_.data(), static_cast<int>(indices_.size())) != 0 &&
-            !reportedGeometryError_) {
-            reportedGeometryError_ = true;
-            log::error("Renderer", "drawing failed: ", SDL_GetError());
-        }
-        ++drawCalls_;
-    }
-    vertices_.clear();
-    indices_.clear();
+    closeBatch();
+    if (!recording_)
+        executeAll();
 }
 
 // ---- targets and read-back -------------------------------------------------------------------------
 
 void SdlRenderer::pushTarget(SDL_Texture* target, int width, int height) {
+    if (recording_) { // a node draws into a picture in the middle of a frame: what came before goes now
+        closeBatch();
+        executeAll();
+        brokeFrame_ = true;
+    }
     flush();
     targets_.push_back({target, projection_});
     SDL_SetRenderTarget(renderer_, target);
@@ -363,7 +703,8 @@ void SdlRenderer::pushTarget(SDL_Texture* target, int width, int height) {
 void SdlRenderer::popTarget() {
     if (targets_.empty())
         return;
-    flush();
+    closeBatch();
+    executeAll();
     projection_ = targets_.back().projection;
     targets_.pop_back();
     SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : targets_.back().texture);

@@ -6,6 +6,15 @@
 // list; a change of texture or blend mode, a flush, or a change of target draws what is pending in one
 // SDL_RenderGeometry call. The draw list and the vertex lists are reused frame after frame.
 //
+// Fast paths: a quad whose colour is white and whose opacity is full is handed to SDL unmodulated; a
+// wholly opaque picture is drawn with blending off; a picture drawn with the same tint or opacity frame
+// after frame is drawn from a copy with that modulation baked in (made once, let go when unused).
+// Device textures take the output's pixel layout, for which SDL's software copies are fastest.
+//
+// A frame is built first (the draw list and its batches) and drawn afterwards. Incremental (the
+// window), the output is kept from one frame to the next: a frame that changes nothing is not drawn,
+// and one that changes a part redraws only that part (clipped), from the same batches.
+//
 // Premultiplied textures are kept straight on the device, so Normal and Premultiplied blending both
 // use SDL's blend equation and look alike on every SDL back end (the software one has no custom modes).
 #include "engine/core/Director.h"
@@ -15,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -45,8 +55,27 @@ class SdlRenderer final : public Renderer {
     const SDL_FRect& outputArea() const { return area_; }
 
     // Draws a frame of the Director: the running scene, or the transition between two scenes. The
-    // output is cleared first and flushed at the end (not presented).
-    void drawFrame(const Director& director);
+    // output is cleared first and flushed at the end (not presented). Incremental, only the part that
+    // changed since the last frame is drawn; false when nothing was (there is nothing to present).
+    bool drawFrame(const Director& director);
+    // On: the output is kept between frames and drawFrame draws only what changed (the output must keep
+    // its pixels between frames: SDL's software renderer). Off: every frame is drawn whole.
+    void setIncremental(bool on);
+    bool isIncremental() const { return incremental_; }
+    // The next frame is drawn whole (the output was resized, uncovered or drawn over).
+    void invalidateFrame() { keptValid_ = false; }
+    // The part of the output the last drawFrame drew, in output pixels.
+    const SDL_Rect& changedArea() const { return changed_; }
+    // True for SDL's software renderer (its output keeps its pixels between frames).
+    bool isSoftware() const { return software_; }
+    // Off: every quad is handed to SDL as it comes, modulated and blended (for the bench's comparison).
+    void setFastPaths(bool on) { fastPaths_ = on; }
+    // The pixel layout of the device textures.
+    uint32_t textureFormat() const { return textureFormat_; }
+    // When pictures may be left out of a frame (the window), the bytes uploaded to the device in one
+    // frame stay under this, so that a scene full of new pictures shows them over a few frames instead
+    // of stalling one. The first upload of a frame always goes.
+    void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
     // The output's pixels as RGBA 8888, top row first (the whole output, or the current target).
     std::vector<uint8_t> readPixels();
 
@@ -73,7 +102,7 @@ class SdlRenderer final : public Renderer {
 
     // Textures with a device texture on this renderer (they forget it when the renderer goes).
     void adoptTexture(Texture* texture) { textures_.insert(texture); }
-    void forgetTexture(Texture* texture) { textures_.erase(texture); }
+    void forgetTexture(Texture* texture);
 
     // On: a picture still being decoded is waited for (every frame complete: tests, screenshots). Off
     // (the window): it is left out of the frames until its pixels are there, so no frame waits.
@@ -131,6 +160,69 @@ class SdlRenderer final : public Renderer {
     void fillPlain(const Rect& box, Color4B color);
     bool waitForPictures_ = true;
     int leftOut_ = 0;
+    // ---- the frame as built, then drawn ----
+    struct Command {
+        SDL_Texture* texture; // null: plain colour
+        SDL_BlendMode blend;
+        int firstVertex, vertexCount, firstIndex, indexCount;
+        bool fill; // a plain rectangle (fillRect, fillColor) instead of geometry
+        SDL_FRect fillRect;
+        SDL_Color fillColor;
+    };
+    // One thing drawn (a quad, a node's triangles, a plain rectangle): what it is and where it lands.
+    struct Mark {
+        uint64_t hash;
+        SDL_Rect box;
+        bool exact; // drawn alike when clipped (an unscaled, unturned copy on whole pixels)
+    };
+    void closeBatch();
+    void execute(const Command& command);
+    void executeAll();
+    void mark(uint64_t hash, float minX, float minY, float maxX, float maxY, bool exact);
+    void markVertices(uint64_t hash, int firstVertex, const Rect* copiedRect = nullptr);
+    bool leaveOut(Texture* texture);
+    SDL_Texture* bakedFor(Texture* texture, SDL_Texture* device, Color4B color, SDL_BlendMode blend);
+    void dropBakes(bool all);
+    SDL_Rect changedSinceLastFrame(bool& any) const;
+
+    std::vector<Command> commands_;
+    int batchVertex_ = 0, batchIndex_ = 0;
+    bool recording_ = false;
+    std::vector<Mark> marks_, lastMarks_;
+    bool incremental_ = false;
+    bool keptValid_ = false;
+    bool brokeFrame_ = false;
+    bool software_ = false;
+    bool fastPaths_ = true;
+    uint32_t textureFormat_;
+    SDL_Rect changed_{};
+    size_t uploadBudget_ = 6u << 20;
+    size_t uploadedThisFrame_ = 0;
+    uint64_t frameNumber_ = 0;
+
+    struct BakeKey {
+        Texture* texture;
+        uint32_t rgba;
+        SDL_BlendMode blend;
+        bool operator==(const BakeKey& o) const {
+            return texture == o.texture && rgba == o.rgba && blend == o.blend;
+        }
+    };
+    struct BakeKeyHash {
+        size_t operator()(const BakeKey& k) const {
+            return std::hash<const void*>()(k.texture) ^
+                   (static_cast<size_t>(k.rgba) * 0x9E3779B97F4A7C15ull) ^ static_cast<size_t>(k.blend);
+        }
+    };
+    struct Bake {
+        SDL_Texture* device = nullptr;
+        uint32_t version = 0;
+        int streak = 0;
+        uint64_t lastFrame = 0;
+        size_t bytes = 0;
+    };
+    std::unordered_map<BakeKey, Bake, BakeKeyHash> bakes_;
+    size_t bakedBytes_ = 0;
 };
 
 // SDL's blend mode for a blend mode of the engine.

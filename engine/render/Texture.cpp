@@ -33,6 +33,42 @@ void fillCheckers(uint8_t* pixels, int width, int height) {
         }
 }
 
+bool allOpaque(const uint8_t* rgba, size_t pixelCount) {
+    for (size_t i = 0; i < pixelCount; ++i)
+        if (rgba[i * 4 + 3] != 255)
+            return false;
+    return true;
+}
+
+// The box around the pixels that are not wholly transparent, a pixel wider on every side.
+Rect visibleBoundsOf(const uint8_t* rgba, int width, int height) {
+    int x0 = width, x1 = -1, y0 = height, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + byteCount(width, y);
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x)
+            if (row[x * 4 + 3] != 0) {
+                first = x;
+                break;
+            }
+        if (first < 0)
+            continue;
+        for (int x = width - 1; x >= first; --x)
+            if (row[x * 4 + 3] != 0) {
+                last = x;
+                break;
+            }
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
+    }
+    if (x1 < 0)
+        return Rect(0, 0, 0, 0);
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+    x1 = std::min(width - 1, x1 + 1), y1 = std::min(height - 1, y1 + 1);
+    return Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                static_cast<float>(y1 - y0 + 1));
+}
+
 // Straight alpha from premultiplied pixels, for drawing with the ordinary blend equation.
 void unpremultiplyRow(const uint8_t* in, uint8_t* out, int width) {
     for (int x = 0; x < width; ++x, in += 4, out += 4) {
@@ -91,6 +127,7 @@ void Texture::setPremultipliedAlpha(bool on) {
 }
 
 void Texture::markDirty(int firstRow, int rowCount) {
+    touch();
     if (!deviceDirty_ || dirtyRowCount_ == 0) {
         dirtyFirstRow_ = firstRow;
         dirtyRowCount_ = rowCount;
@@ -189,7 +226,7 @@ SDL_Texture* Texture::deviceTexture(SdlRenderer& renderer) {
     }
     if (!device_) {
         int access = renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-        device_ = SDL_CreateTexture(renderer.sdl(), SDL_PIXELFORMAT_RGBA32, access, width_, height_);
+        device_ = SDL_CreateTexture(renderer.sdl(), renderer.textureFormat(), access, width_, height_);
         if (!device_)
             return nullptr;
         SDL_SetTextureScaleMode(device_, SDL_ScaleModeLinear);
@@ -209,15 +246,31 @@ bool Texture::refreshDevice() {
     const uint8_t* first = pixels_.data() + static_cast<size_t>(pitch) * static_cast<size_t>(dirtyFirstRow_);
     int result = 0;
     if (dirtyRowCount_ > 0) {
+        bool rowsOpaque = !renderTarget_ && allOpaque(first, static_cast<size_t>(width_) * dirtyRowCount_);
+        opaque_ = rowsOpaque && (opaque_ || dirtyRowCount_ == height_);
+        visible_ = Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
+        if (!renderTarget_ && dirtyRowCount_ == height_ && fromFile_)
+            visible_ = visibleBoundsOf(first, width_, height_);
+        Uint32 format = SDL_PIXELFORMAT_RGBA32;
+        SDL_QueryTexture(device_, &format, nullptr, nullptr, nullptr);
+        size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(dirtyRowCount_);
+        std::vector<uint8_t> converted;
+        const uint8_t* source = first;
         if (premultiplied_) {
-            std::vector<uint8_t> straight(static_cast<size_t>(pitch) * static_cast<size_t>(dirtyRowCount_));
+            converted.resize(bytes);
             for (int y = 0; y < dirtyRowCount_; ++y)
                 unpremultiplyRow(first + static_cast<size_t>(pitch) * y,
-                                 straight.data() + static_cast<size_t>(pitch) * y, width_);
-            result = SDL_UpdateTexture(device_, &rows, straight.data(), pitch);
-        } else {
-            result = SDL_UpdateTexture(device_, &rows, first, pitch);
+                                 converted.data() + static_cast<size_t>(pitch) * y, width_);
+            source = converted.data();
         }
+        if (format != SDL_PIXELFORMAT_RGBA32) { // the output's own layout: SDL's fastest copies
+            std::vector<uint8_t> inFormat(bytes);
+            SDL_ConvertPixels(width_, dirtyRowCount_, SDL_PIXELFORMAT_RGBA32, source, pitch, format,
+                              inFormat.data(), pitch);
+            converted = std::move(inFormat);
+            source = converted.data();
+        }
+        result = SDL_UpdateTexture(device_, &rows, source, pitch);
     }
     deviceDirty_ = false;
     dirtyRowCount_ = 0;

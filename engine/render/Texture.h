@@ -51,6 +51,18 @@ class Texture : public Ref {
         return placeholder_;
     }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
+    // True when every pixel is fully opaque (known once the pixels have reached the device); such a
+    // picture is drawn with blending off.
+    bool isOpaque() const { return opaque_; }
+    // The part of the picture that is not wholly transparent, in pixels (origin top-left, a pixel of
+    // margin kept for filtering); the whole picture until its pixels have reached the device.
+    const Rect& visibleBounds() const { return visible_; }
+    // Changes whenever the content may have changed (an upload, a draw into a render texture).
+    uint32_t contentVersion() const { return version_; }
+    // True while the device does not yet hold the current pixels (an upload is due before drawing).
+    bool needsUpload(const SdlRenderer& renderer) const {
+        return owner_ != &renderer || !device_ || deviceDirty_;
+    }
 
     // Renderer side: the device texture on the engine's renderer, created on first use and brought up
     // to date with the last upload; null when there is no renderer.
@@ -80,6 +92,7 @@ class Texture : public Ref {
     friend class SdlRenderer;
     friend class RenderTexture;
     void markDirty(int firstRow, int rowCount);
+    void touch() { ++version_; }
     void releaseDevice(); // the renderer is going away: forget the device texture without destroying it
     bool refreshDevice();
     void restorePixels() const;
@@ -97,6 +110,9 @@ class Texture : public Ref {
     SDL_Texture* device_ = nullptr;
     SdlRenderer* owner_ = nullptr;
     bool deviceDirty_ = true;
+    bool opaque_ = false;
+    Rect visible_;
+    uint32_t version_ = 0;
     int dirtyFirstRow_ = 0, dirtyRowCount_ = 0;
 };
 

@@ -157,7 +157,7 @@ class FrameTimer {
   public:
     void frameDone(std::chrono::steady_clock::duration took, const eng::Director& director, bool complete) {
         double ms = std::chrono::duration<double, std::milli>(took).count();
-        if (ms > 33.0 && slow_.size() < 20)
+        if (ms > 33.0 && slow_.size() < 500)
             slow_.push_back(std::to_string(frames_.size() + 1) + " (" +
                             eng::sceneName(director.getRunningScene()) + ") " + std::to_string(ms) + " ms");
         if (firstFrameRealtimeNs_ == 0 && complete) { // the first frame that shows everything
@@ -174,9 +174,10 @@ class FrameTimer {
         std::sort(sorted.begin(), sorted.end());
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("first-frame-realtime-ns %lld\nframes %zu\nframe-median-ms %.3f\nframe-longest-ms %.3f\n"
-                    "frames-over-33ms %zu\npeak-memory-mb %.1f\n",
-                    firstFrameRealtimeNs_, sorted.size(), sorted[sorted.size() / 2], sorted.back(),
+        std::printf("first-frame-realtime-ns %lld\nframes %zu\nframe-median-ms %.3f\nframe-p99-ms %.3f\n"
+                    "frame-longest-ms %.3f\nframes-over-33ms %zu\npeak-memory-mb %.1f\n",
+                    firstFrameRealtimeNs_, sorted.size(), sorted[sorted.size() / 2],
+                    sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)], sorted.back(),
                     static_cast<size_t>(
                         std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 33.0; })),
                     usage.ru_maxrss / 1024.0);
