@@ -2,6 +2,7 @@
 # The long random-play run: SEEDS seeds (default 100) of MINUTES virtual minutes each (default 60), run
 # side by side with the sanitized game, then a count of the seeds that reached each scene and each
 # kitchen step, of crashes (a status other than 0) and of sanitizer reports.
+# In kiosk mode, so that the back key the random player presses on the title does not end the run.
 # Usage: scripts/monkey-long.sh [build folder, default build/test] ; SEEDS=, MINUTES=, JOBS= to change,
 # ASSETS= to play another pack than the build's.
 set -u
@@ -16,7 +17,7 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print
 
 run() {
   local seed=$1
-  "$build/lollyvale" --headless --monkey "$seed" --seed "$seed" --seconds $((minutes * 60)) \
+  "$build/lollyvale" --headless --kiosk --monkey "$seed" --seed "$seed" --seconds $((minutes * 60)) \
     --data-dir "$out/data-$seed" ${ASSETS:+--assets "$ASSETS"} >"$out/$seed.log" 2>&1
   echo $? >"$out/$seed.status"
 }
