@@ -592,34 +592,30 @@ SDL_Texture* SdlRenderer::bakedFor(Texture* texture, SDL_Texture* device, Color4
     return baked;
 }
 
-void SdlRenderer::dropBakes(bool all) {
+template <typename Drop> void SdlRenderer::dropBakesWhere(Drop drop) {
     for (auto it = bakes_.begin(); it != bakes_.end();) {
-        if (all || it->second.lastFrame + kBakeUnusedFrames < frameNumber_) {
-            if (it->second.device) {
-                SDL_DestroyTexture(it->second.device);
-                bakedBytes_ -= it->second.bytes;
-            }
-            it = bakes_.erase(it);
-        } else {
+        if (!drop(it->first, it->second)) {
             ++it;
+            continue;
         }
+        if (it->second.device) {
+            SDL_DestroyTexture(it->second.device);
+            bakedBytes_ -= it->second.bytes;
+        }
+        it = bakes_.erase(it);
     }
+}
+
+void SdlRenderer::dropBakes(bool all) {
+    dropBakesWhere([&](const BakeKey&, const Bake& bake) {
+        return all || bake.lastFrame + kBakeUnusedFrames < frameNumber_;
+    });
 }
 
 void SdlRenderer::forgetTexture(Texture* texture) {
     textures_.erase(texture);
     keptValid_ = false; // another texture may come to live at its address
-    for (auto it = bakes_.begin(); it != bakes_.end();) {
-        if (it->first.texture == texture) {
-            if (it->second.device) {
-                SDL_DestroyTexture(it->second.device);
-                bakedBytes_ -= it->second.bytes;
-            }
-            it = bakes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropBakesWhere([texture](const BakeKey& key, const Bake&) { return key.texture == texture; });
 }
 
 void SdlRenderer::addRect(const Rect& box, const AffineTransform& world, Color4B color) {

@@ -183,6 +183,7 @@ class SdlRenderer final : public Renderer {
     bool leaveOut(Texture* texture);
     SDL_Texture* bakedFor(Texture* texture, SDL_Texture* device, Color4B color, SDL_BlendMode blend);
     void dropBakes(bool all);
+    template <typename Drop> void dropBakesWhere(Drop drop); // drop(key, bake): true to let it go
     SDL_Rect changedSinceLastFrame(bool& any) const;
 
     std::vector<Command> commands_;
