@@ -2,6 +2,7 @@
 #include "game/minigames/KitchenMoulds.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
@@ -157,7 +158,7 @@ void KitchenMoulds::moveStick(eng::Vec2 point) {
     stick->setPosition(point.x, point.y + kStickLift * POSY());
     if (stickCount_ > kSticks)
         return;
-    if (stick->getPosition().distance(placeOfStick(stickCount_)) <= kSnapDistance)
+    if (stick->getPosition().distance(placeOfStick(stickCount_)) <= forgivingSnap(kSnapDistance))
         layStick(stick);
 }
 
@@ -192,7 +193,7 @@ void KitchenMoulds::moveBowl(eng::Vec2 point) {
     pourProbe_->setPosition(point + pourOffset());
     for (int k = 1; k <= kSticks; ++k) {
         eng::Sprite* m = mould(k);
-        if (pourProbe_->getPosition().distance(placeOfMould(k)) <= kPourDistance &&
+        if (pourProbe_->getPosition().distance(placeOfMould(k)) <= forgivingSnap(kPourDistance) &&
             m->getNumberOfRunningActions() == 0 && m->getScaleX() <= 0) {
             m->runAction(eng::scaleTo(0.2, 1.0f));
             m->setTag(kFilledTag);

@@ -7,7 +7,8 @@
 // as it comes within kSnapDistance of it during the drag, not on release. After the third stick the
 // bowl slides in; tilted while held, it pours from a spout kPourOffset from its middle, and each
 // mould that the spout passes within kPourDistance of fills once. A stick or the bowl let go
-// elsewhere goes home. Distances are measured in the kitchen layer's space.
+// elsewhere goes home. Distances are measured in the kitchen layer's space; guided play makes both
+// half as wide again.
 #include "game/common/OneFingerDrag.h"
 #include "game/minigames/KitchenStep.h"
 

@@ -127,10 +127,12 @@ TEST_F(KitchenMouldsAndFridgeTest, AThinStickIsTakenWithin40BesideItsMiddle) {
 TEST_F(KitchenMouldsAndFridgeTest, AStickSnapsDuringTheDragOnlyWithin35OfItsPlaceAndOtherwiseGoesHome) {
     const struct {
         float distance;
+        bool guided; // guided play's forgiving drags: 52.5
         bool laid;
-    } cases[] = {{34, true}, {36, false}};
+    } cases[] = {{34, false, true}, {36, false, false}, {52, true, true}, {53, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
+        Guided_Play = c.guided;
         auto* step = showStep<KitchenMoulds>(3);
         eng::Vec2 at = step->placeOfStick(1) + eng::Vec2(0, -c.distance);
         driver.touchDown(onScreen(kitchen, KitchenMoulds::stickHome()));
