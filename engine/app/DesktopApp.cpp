@@ -223,6 +223,10 @@ void DesktopApp::updateLayout() {
                             areaW * pixelsPerPoint, areaH * pixelsPerPoint});
 }
 
+namespace {
+constexpr int kSettlingFrames = 60;
+} // namespace
+
 int DesktopApp::run() {
     if (!openWindow()) {
         closeWindow();
@@ -241,7 +245,7 @@ int DesktopApp::run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = kFrameSeconds; // the first frame ticks once
-    int frames = 0;
+    long long frames = 0;
     running_ = true;
     while (running_) {
         SDL_Event event;
@@ -257,6 +261,10 @@ int DesktopApp::run() {
             owed -= kFrameSeconds;
         }
         bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+        // While the window settles (its surface may be made again as it is shown and sized, without a
+        // word to us), every frame is drawn whole, so a still screen is never left black.
+        if (frames < kSettlingFrames)
+            renderer.invalidateFrame();
         if (!minimised && renderer.drawFrame(director)) {
             if (renderer.isSoftware()) { // the window's own pixels: only the changed part goes to the screen
                 SDL_RenderFlush(renderer.sdl());
@@ -266,7 +274,8 @@ int DesktopApp::run() {
                 SDL_RenderPresent(renderer.sdl());
             }
         }
-        if (options_.maxFrames > 0 && ++frames >= options_.maxFrames)
+        ++frames;
+        if (options_.maxFrames > 0 && frames >= options_.maxFrames)
             running_ = false;
         // Without vsync (software, minimised) wait for the next step instead of spinning.
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
@@ -383,8 +392,9 @@ void DesktopApp::handlePointer(const SDL_Event& event) {
 
 void DesktopApp::handleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: // a new window surface, black: the whole frame is drawn again
         updateLayout();
+        Engine::get().extension<Graphics>().renderer().invalidateFrame();
         break;
     case SDL_WINDOWEVENT_EXPOSED: // uncovered: the whole frame goes to the screen again
         Engine::get().extension<Graphics>().renderer().invalidateFrame();
