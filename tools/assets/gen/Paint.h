@@ -10,6 +10,8 @@
 
 namespace lv::assets {
 
+constexpr double kPi = 3.14159265358979323846;
+
 struct Rgb {
     double r = 1, g = 1, b = 1;
 };
@@ -127,5 +129,11 @@ inline const Rgb cream = {1.00, 0.96, 0.86};
 inline const Rgb white = {1, 1, 1};
 inline const Rgb ink = {0.22, 0.13, 0.22};
 } // namespace palette
+
+// What every picture recipe returns, and a new transparent canvas of w × h pixels.
+using P = std::unique_ptr<Canvas>;
+inline P canvas(int w, int h) {
+    return std::make_unique<Canvas>(w, h);
+}
 
 } // namespace lv::assets

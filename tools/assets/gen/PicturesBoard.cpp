@@ -10,13 +10,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-using P = std::unique_ptr<Canvas>;
 using namespace palette;
-
-P canvas(int w, int h) {
-    return std::make_unique<Canvas>(w, h);
-}
 
 bool isStation(int tile) {
     for (int s : game::kStationTiles)

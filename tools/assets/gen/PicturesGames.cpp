@@ -8,13 +8,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-using P = std::unique_ptr<Canvas>;
 using namespace palette;
-
-P canvas(int w, int h) {
-    return std::make_unique<Canvas>(w, h);
-}
 
 // A meadow under a sky, for the game backgrounds.
 void meadow(cairo_t* cr, double horizon, unsigned seed, Rgb skyTop = hex(0x86d0ff)) {

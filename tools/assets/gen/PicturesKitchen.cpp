@@ -11,13 +11,7 @@ void addKitchenCoolingPictures(PictureBook& book);
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-using P = std::unique_ptr<Canvas>;
 using namespace palette;
-
-P canvas(int w, int h) {
-    return std::make_unique<Canvas>(w, h);
-}
 
 // The mixture colours of the six flavours (grape, lime, apple, banana, watermelon, strawberry); the
 // paint colours of the colouring step are the same six.

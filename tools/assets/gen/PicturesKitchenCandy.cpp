@@ -9,13 +9,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-using P = std::unique_ptr<Canvas>;
 using namespace palette;
-
-P canvas(int w, int h) {
-    return std::make_unique<Canvas>(w, h);
-}
 
 // Face parts: kind 1 hair, 2 mouth, 3 nose, 4 eyes; ten of each, on the 480 x 654 candy picture.
 Rgb partColour(int k) {

@@ -6,12 +6,7 @@ namespace lv::assets {
 
 namespace {
 
-using P = std::unique_ptr<Canvas>;
 using namespace palette;
-
-P canvas(int w, int h) {
-    return std::make_unique<Canvas>(w, h);
-}
 
 P tray(const Entry&) {
     auto c = canvas(546, 330);

@@ -9,8 +9,6 @@ namespace lv::assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-using P = std::unique_ptr<Canvas>;
 using namespace palette;
 
 // Two spiral arms from the middle out to radius r.

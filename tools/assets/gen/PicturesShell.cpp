@@ -7,13 +7,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-using P = std::unique_ptr<Canvas>;
 using namespace palette;
-
-P canvas(int w, int h) {
-    return std::make_unique<Canvas>(w, h);
-}
 
 void candyWord(cairo_t* cr, const std::string& word, double cx, double cy, double size) {
     const Rgb colours[] = {pink, orange, yellow, lime, sky, purple, rose, mint, orange};

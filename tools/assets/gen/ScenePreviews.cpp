@@ -13,7 +13,6 @@ namespace lv::assets {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kInset = 132; // the tall-screen inset added near the top edge, taken near the bottom
 
 struct Sprite {

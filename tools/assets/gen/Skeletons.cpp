@@ -20,7 +20,6 @@ namespace {
 constexpr int kSkeletonVersion = 10;
 // The tractors' own recipe version, on top of the skeletons' one.
 constexpr int kTractorVersion = 3;
-constexpr double kPi = 3.14159265358979323846;
 using json = nlohmann::ordered_json;
 using namespace palette;
 

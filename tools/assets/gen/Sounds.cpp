@@ -188,9 +188,8 @@ std::string makeVoice(const Entry& e, const Job& job) {
     }
     if (!err.empty())
         return err;
-    err =
-        runProgram({"sox", "-D", "-R", raw, "-r", "44100", clean, "pad", "0.05", "0.2", "gain", "-n", "-3"},
-                   job.workDir);
+    err = runProgram({"sox", "-D", "-R", raw, "-r", "44100", clean, "pad", "0.05", "0.2", "gain", "-n", "-3"},
+                     job.workDir);
     if (!err.empty())
         return err;
     return encode(clean, e, job);
