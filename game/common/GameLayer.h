@@ -82,10 +82,10 @@ class GameLayer : public eng::Layer {
     virtual void onTouchesEnded(const eng::Touch& /*touch*/) {}
     // The back key, released.
     virtual void onKeyReleased(eng::KeyCode /*key*/) {}
-
-  private:
+    // Keeps `touch`'s point as lastTouchPosition(), as before each reaction.
     void storeTouch(const eng::Touch& touch);
 
+  private:
     eng::Ptr<eng::TouchListener> touchListener_;
     eng::Ptr<eng::KeyListener> keyListener_;
     eng::Vec2 lastTouch_;

@@ -154,6 +154,12 @@ void KitchenFridge::takeTheTrayOut() {
     k.goToStep(4, 1.0);
 }
 
+HeldPiece KitchenFridge::heldPiece() const {
+    if (selectedTool_ != kTrayTool)
+        return {};
+    return {tray_.get()};
+}
+
 void KitchenFridge::touchMoved(const eng::Touch& touch) {
     if (selectedTool_ == 0 || !finger_.isOwnedBy(touch))
         return;

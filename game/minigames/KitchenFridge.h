@@ -45,6 +45,7 @@ class KitchenFridge final : public KitchenStep {
     void touchEnded(const eng::Touch& touch) override;
     // 1: the tray.
     int selectedTool() const override { return selectedTool_; }
+    HeldPiece heldPiece() const override;
     bool autoplayPlay(Hands& hands) override;
 
     eng::Sprite* tray() const { return tray_.get(); }

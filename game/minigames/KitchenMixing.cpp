@@ -214,6 +214,13 @@ void KitchenMixing::touchBegan(const eng::Touch& touch) {
     }
 }
 
+// The stirring spoon is a gesture, not a piece taken somewhere: it stays a drag.
+HeldPiece KitchenMixing::heldPiece() const {
+    if (selectedTool_ == 0 || selectedTool_ == kMixingSpoon)
+        return {};
+    return {tools_[selectedTool_].dragged.get()};
+}
+
 void KitchenMixing::pickTool(int k, const eng::Touch& touch) {
     Tool& tool = tools_[k];
     tool.icon->stopAllActions();

@@ -39,6 +39,7 @@ class KitchenMixing final : public KitchenStep {
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;
     int selectedTool() const override { return selectedTool_; }
+    HeldPiece heldPiece() const override;
     bool autoplayPlay(Hands& hands) override;
 
     // The panel slot of tool k (1 … 7), in the layer's space.

@@ -143,6 +143,15 @@ void KitchenMoulds::touchBegan(const eng::Touch& touch) {
     }
 }
 
+// The bowl pours from its spout: the spout goes where the child taps.
+HeldPiece KitchenMoulds::heldPiece() const {
+    if (selectedTool_ == kBowlTool)
+        return {bowl_.get(), pourProbe_.get()};
+    if (selectedTool_ == 0)
+        return {};
+    return {looseStick(selectedTool_)};
+}
+
 void KitchenMoulds::touchMoved(const eng::Touch& touch) {
     if (selectedTool_ == 0 || !finger_.isOwnedBy(touch))
         return;

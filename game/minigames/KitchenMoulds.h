@@ -35,6 +35,7 @@ class KitchenMoulds final : public KitchenStep {
     void touchEnded(const eng::Touch& touch) override;
     // 1 … 3: the loose stick being dragged; 4: the bowl.
     int selectedTool() const override { return selectedTool_; }
+    HeldPiece heldPiece() const override;
     bool autoplayPlay(Hands& hands) override;
 
     // 1 + the number of sticks laid.

@@ -8,6 +8,8 @@
 //   1 mixing (KitchenMixing.cpp)     2 the stove (KitchenStove.cpp)
 //   3 the moulds (KitchenMoulds.cpp) 4 the fridge (KitchenFridge.cpp)
 //   5 colouring (KitchenColouring.cpp) 6 decorating (KitchenDecoration.cpp)
+#include "game/common/TapToMove.h"
+
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
@@ -33,6 +35,8 @@ class KitchenStep {
     virtual void touchEnded(const eng::Touch& /*touch*/) {}
     // What the child drags now (0: nothing); the level button hides while it is not 0.
     virtual int selectedTool() const { return 0; }
+    // The piece that drag holds, for tap-to-move; none for gestures (stirring, painting).
+    virtual HeldPiece heldPiece() const { return {}; }
     // The autoplay's next move in this step; false when nothing is left to do but leave.
     virtual bool autoplayPlay(Hands& /*hands*/) { return false; }
 

@@ -94,6 +94,12 @@ void KitchenStove::touchBegan(const eng::Touch& touch) {
         tapKnob();
 }
 
+HeldPiece KitchenStove::heldPiece() const {
+    if (selectedTool_ != kBowl)
+        return {};
+    return {bowl_.get()};
+}
+
 void KitchenStove::tapKnob() {
     kitchen().hintLayer()->HideHint();
     float scale = AverageScale();

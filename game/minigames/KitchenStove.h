@@ -36,6 +36,7 @@ class KitchenStove final : public KitchenStep {
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;
     int selectedTool() const override { return selectedTool_; }
+    HeldPiece heldPiece() const override;
     bool autoplayPlay(Hands& hands) override;
 
     // One frame of the stove timer while the stove burns.

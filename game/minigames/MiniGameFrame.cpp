@@ -37,7 +37,16 @@ const char* correctionVoice(uint32_t r) {
     return kCorrectionVoices[r % 6];
 }
 
-MiniGameFrame::MiniGameFrame() = default;
+MiniGameFrame::MiniGameFrame()
+    : tapToMove_(TapToMove::Scene{[this] { return heldPiece(); },
+                                  [this](const eng::Touch& touch) {
+                                      storeTouch(touch);
+                                      touchMoved(touch);
+                                  },
+                                  [this](const eng::Touch& touch) {
+                                      storeTouch(touch);
+                                      touchEnded(touch);
+                                  }}) {}
 MiniGameFrame::~MiniGameFrame() = default;
 
 eng::Vec2 MiniGameFrame::defaultLevelButtonPosition() {
@@ -157,26 +166,43 @@ bool MiniGameFrame::hasIdleReminder() const {
 bool MiniGameFrame::onTouchesBegan(const eng::Touch& touch) {
     if (hasIdleReminder())
         stopIdleReminder();
-    if (Is_Char_Popup || fingerDrag_.isHeldByAnother(touch))
+    if (Is_Char_Popup)
+        return true;
+    if (Tap_To_Move && tapToMove_.takesBegan(touch))
+        return true;
+    if (fingerDrag_.isHeldByAnother(touch))
         return true;
     if (handleLevelButton())
         return true;
     touchBegan(touch);
+    if (Tap_To_Move)
+        tapToMove_.afterSceneBegan(touch);
     return true;
 }
 
 void MiniGameFrame::onTouchesMoved(const eng::Touch& touch) {
+    if (Tap_To_Move && tapToMove_.takesMoved(touch))
+        return;
     if (fingerDrag_.isHeldByAnother(touch))
         return;
     touchMoved(touch);
 }
 
 void MiniGameFrame::onTouchesEnded(const eng::Touch& touch) {
+    if (Tap_To_Move && tapToMove_.takesEnded(touch)) {
+        restartIdleReminderAfterTouch();
+        tapToMove_.ended(touch);
+        return;
+    }
     if (fingerDrag_.isHeldByAnother(touch))
         return;
+    restartIdleReminderAfterTouch();
+    touchEnded(touch);
+}
+
+void MiniGameFrame::restartIdleReminderAfterTouch() {
     if (hasIdleReminder() && !Is_Char_Popup)
         idleReminder_.restartAfterTouch();
-    touchEnded(touch);
 }
 
 bool MiniGameFrame::handleLevelButton() {

@@ -32,12 +32,17 @@
 // idle reminder before the scene's touchEnded. The pause popup is the only way back to the board; the
 // back key does nothing in any mini-game.
 //
+// Tap-to-move (Tap_To_Move, game/common/TapToMove.h): a scene names the piece it holds in heldPiece().
+// A tap that takes one leaves it held; the next tap, before every other test but the task popup's,
+// becomes the scene's move and end there (or, on the piece itself, its end where it began).
+//
 // Idle reminder (def.idleReminder): ticks every 1.0 s after a first delay d (startIdleReminder(d));
 // the 15th tick calls replayTaskVoice() and the count starts again, so the reminder comes d + 14 s
 // after the start and then every 15 s.
 #include "game/common/GameLayer.h"
 #include "game/common/IdleReminder.h"
 #include "game/common/OneFingerDrag.h"
+#include "game/common/TapToMove.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 
@@ -108,6 +113,8 @@ class MiniGameFrame : public GameLayer {
     int idleTickCount() const { return idleReminder_.tickCount(); }
     // The pause popup open on this scene, or null.
     ExitPopUp* pausePopup() const;
+    // Tap-to-move: a piece lies held between the tap that lifted it and the one that places it.
+    bool isHoldingAPiece() const { return tapToMove_.isHolding(); }
 
     // The autoplay: the pause popup's "Yes" once it answers, nothing while the task popup shows, else
     // the scene's autoplayPlay(); when that has nothing left to do, the level button.
@@ -132,6 +139,8 @@ class MiniGameFrame : public GameLayer {
     virtual void touchBegan(const eng::Touch& /*touch*/) {}
     virtual void touchMoved(const eng::Touch& /*touch*/) {}
     virtual void touchEnded(const eng::Touch& /*touch*/) {}
+    // The piece a drag holds now, for tap-to-move; none by default, so that gestures stay drags.
+    virtual HeldPiece heldPiece() const { return {}; }
     // The autoplay's next move in play; false when nothing is left to do but leave.
     virtual bool autoplayPlay(Hands& /*hands*/) { return false; }
 
@@ -190,10 +199,12 @@ class MiniGameFrame : public GameLayer {
     bool handleLevelButton();
     void openPausePopup();
     static void replaceScene(const eng::Ptr<eng::Scene>& next, double fadeSeconds);
+    void restartIdleReminderAfterTouch();
 
     int stationIndex_ = 0;
     IdleReminder idleReminder_{this, kIdleReminderTick, [this] { replayTaskVoice(); }};
     OneFingerDrag fingerDrag_;
+    TapToMove tapToMove_;
     eng::Ptr<ParticleSetup> particleLayer_;
     eng::Ptr<HintAnimation> hintLayer_;
     eng::Ptr<eng::Sprite> levelButton_;

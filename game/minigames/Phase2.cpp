@@ -206,6 +206,12 @@ void Phase2::touchEnded(const eng::Touch& touch) {
     returnSelectedPiece();
 }
 
+HeldPiece Phase2::heldPiece() const {
+    if (selectedPiece_ == kNoPiece)
+        return {};
+    return {movingPiece(selectedPiece_)};
+}
+
 void Phase2::placeSelectedPiece() {
     Piece& piece = selected();
     playEffect("object put.mp3");

@@ -58,6 +58,7 @@ class Phase2 : public MiniGameFrame {
     void touchBegan(const eng::Touch& touch) override;
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;
+    HeldPiece heldPiece() const override;
     bool autoplayPlay(Hands& hands) override;
 
   private:

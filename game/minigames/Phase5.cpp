@@ -220,6 +220,12 @@ void Phase5::touchEnded(const eng::Touch& touch) {
     sendPickedItemHome();
 }
 
+HeldPiece Phase5::heldPiece() const {
+    if (pickedItem_ == kNoItem)
+        return {};
+    return {panelItem(pickedItem_)};
+}
+
 bool Phase5::isNearAnyColumnCandy(eng::Vec2 point) const {
     for (const auto& column : candies_)
         for (const eng::Ptr<eng::Sprite>& candy : column)

@@ -69,6 +69,7 @@ class Phase5 : public MiniGameFrame {
     void touchBegan(const eng::Touch& touch) override;
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;
+    HeldPiece heldPiece() const override;
     void replayTaskVoice() override;
     bool autoplayPlay(Hands& hands) override;
 

@@ -61,6 +61,7 @@ class Phase8 : public MiniGameFrame {
     void touchBegan(const eng::Touch& touch) override;
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;
+    HeldPiece heldPiece() const override { return step_ ? step_->heldPiece() : HeldPiece{}; }
     bool autoplayPlay(Hands& hands) override;
 
   private:

@@ -141,9 +141,10 @@ bool loadReplay(const ProgramOptions& o, std::unique_ptr<eng::Journal>& out) {
     return true;
 }
 
-// Guided play, set at launch. Guided play's one voice at a time wraps the audio after
+// Guided play and tap-to-move, set at launch. Guided play's one voice at a time wraps the audio after
 // the trace, so that the trace shows when each voice really plays.
 void applyWaysOfPlay(const ProgramOptions& o, eng::Engine& engine) {
+    Tap_To_Move = o.tapToMove;
     Guided_Play = o.guided;
     if (!o.guided)
         return;

@@ -61,6 +61,8 @@ std::string programUsage() {
            "  --no-mistakes          with --autoplay: never err, the fastest way through\n"
            "  --guided               guided play for the youngest children: one voice at a time, the tile\n"
            "                         to tap shown and said, forgiving drags, parents' switches held 2 s\n"
+           "  --tap-to-move          every drag can also be done by two taps: one lifts the piece, the\n"
+           "                         next puts it there (a tap on the piece puts it back)\n"
            "  --monkey SEED          headless: a random player, the same one as the monkey test's seed SEED\n"
            "                         (with --seed SEED and --record FILE, a failing seed becomes a journal)\n"
            "  --record FILE          write a journal of all input to FILE\n"
@@ -112,6 +114,8 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
             o.autoplayMistakes = false;
         } else if (a == "--guided") {
             o.guided = true;
+        } else if (a == "--tap-to-move") {
+            o.tapToMove = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--window") {

@@ -28,6 +28,7 @@ struct ProgramOptions {
     bool autoplayMistakes = true; // the autoplay errs now and then, as a child does
     bool demo = false;            // the engine's demo scene instead of the game
     bool guided = false;          // guided play for the youngest children
+    bool tapToMove = false;       // every drag of a piece can also be done by two taps
     bool hasMonkey = false;
     uint64_t monkeySeed = 0; // headless: a random player with this seed
     std::string recordPath;
