@@ -1,12 +1,14 @@
 // The chocolate decoration played through by drags alone, as the heroine's arrival on station 1 opens
 // it: the popup speaks to its end, every piece goes onto its own shadow, three chocolates in a row,
 // and the level button and the pause popup lead back to the board. On the way it saves a frame of
-// each chocolate half done and one complete, under <build>/screenshots/.
+// each chocolate half done and one complete, under <build>/screenshots/. With tap-to-move, the same
+// three chocolates are decorated by two taps a piece.
 #include "game/app/GameState.h"
 #include "game/app/Scenes.h"
 #include "game/board/BoardRules.h"
 #include "game/board/LevelScreen.h"
 #include "game/common/SceneDriver.h"
+#include "game/minigames/CharacterPopup.h"
 #include "game/minigames/Phase2.h"
 #include "game/platform/RecordingHostBridge.h"
 #include "game/screens/ExitPopUp.h"
@@ -81,7 +83,47 @@ class Phase2Autoplay : public ::testing::Test, public testing::SceneDriver {
         driver.step(20);
         EXPECT_TRUE(driver.captureFrame(screenshotPath(prefix + "_complete.png")));
     }
+
+    // Tap-to-move: each piece by a tap on it and a tap on its shadow.
+    void playChocolateByTaps(int chocolate) {
+        SCOPED_TRACE("chocolate " + std::to_string(chocolate) + " by taps");
+        Phase2* game = runningChocolate();
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(game->chocolate(), chocolate);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return !Is_Char_Popup && driver.director().isEventDeliveryEnabled() &&
+                       game->panelPiece(game->pieceCount())->getNumberOfRunningActions() == 0;
+            },
+            30));
+        for (int piece = 1; piece <= game->pieceCount(); ++piece) {
+            if (game->panelSlot(piece) == Phase2::placeholderPoint())
+                continue;
+            driver.tap(centreOf(game->panelPiece(piece)));
+            driver.step(5);
+            driver.tap(game->convertToWorldSpace(game->shadowPosition(piece)));
+            driver.step(2);
+        }
+        EXPECT_EQ(game->placedCount(), game->pieceCount());
+    }
 };
+
+TEST_F(Phase2Autoplay, WithTapToMoveThreeChocolatesAreDecoratedByTwoTapsAPiece) {
+    Tap_To_Move = true;
+    driver.runScene(scenes::miniGame(MiniGame::Phase2));
+    driver.step();
+    driver.advance(2.5);
+    ASSERT_TRUE(runningChocolate() && runningChocolate()->taskPopup());
+    tapOn(runningChocolate()->taskPopup()->skipButton());
+    for (int chocolate = 1; chocolate <= 3; ++chocolate) {
+        ASSERT_TRUE(
+            waitFor([&] { return runningChocolate() && runningChocolate()->chocolate() == chocolate; }, 3));
+        playChocolateByTaps(chocolate);
+    }
+    EXPECT_EQ(driver.sounds().timesPlayed("object back to place.mp3"), 0) << "every drop was right";
+    EXPECT_EQ(driver.sounds().timesPlayed("object put.mp3"), 5 + 8 + 8);
+    EXPECT_TRUE(waitFor([&] { return timesPlayed("Thank you very much for your help.mp3") == 1; }, 3));
+}
 
 TEST_F(Phase2Autoplay, ThreeChocolatesByDragsAloneAndBackToTheBoard) {
     // The heroine's last step onto station 1, which her roll had claimed.

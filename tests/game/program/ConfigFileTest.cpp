@@ -109,6 +109,33 @@ TEST_F(ConfigFileTest, ABadLineIsNamedWithItsLineAndSkipped) {
     EXPECT_NE(warnings.back().find("command line alone"), std::string::npos) << warnings.back();
 }
 
+// Guided play and tap-to-move are switches of their own, each on the command line and in the files.
+TEST_F(ConfigFileTest, GuidedPlayAndTapToMoveAreSwitchesOfTheirOwn) {
+    const struct {
+        const char *systemFile, *userFile;
+        std::vector<std::string> args;
+        bool guided, tapToMove;
+    } cases[] = {
+        {"", "", {}, false, false},
+        {"", "", {"--tap-to-move"}, false, true},
+        {"", "", {"--guided"}, true, false},
+        {"tap-to-move\n", "", {}, false, true},
+        {"tap-to-move = true\nguided\n", "tap-to-move = false\n", {}, true, false},
+        {"guided = true\n", "", {"--tap-to-move"}, true, true},
+        {"guided\n", "", {"--headless", "--tap-to-move"}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.systemFile) + " | " + c.userFile);
+        std::ofstream(system) << c.systemFile;
+        std::ofstream(user) << c.userFile;
+        std::vector<std::string> warnings;
+        ProgramOptions o = parse(c.args, warnings);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_EQ(o.guided, c.guided);
+        EXPECT_EQ(o.tapToMove, c.tapToMove);
+    }
+}
+
 TEST_F(ConfigFileTest, TheUsersFileFollowsXdgConfigHome) {
     std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
