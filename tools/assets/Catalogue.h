@@ -227,14 +227,14 @@ inline void addBoard(Builder& c) {
     c.pictureRange("Ls_Dice_Anim%d.png", "die_frame", 1, 143);
 
     c.voice("Its zuzus turn, Tap on the dice.mp3", "It's Zuzu's turn. Tap on the dice!");
-    c.voice("Its Lunas turn.mp3", "It's Luna's turn.");
+    c.voice("Its Lunas turn.mp3", "Now it's Luna's turn.");
     c.voice("Its my  turn.mp3", "It's my turn!");
     c.voice("we are in the candy land!!.mp3",
             "Hello, friend! We are in the candy land! Look at all the sweets.");
     c.voice("First of all tap on the dice.mp3",
             "Luna the cat and I take turns to walk along the candy path. Who will get to the end? "
             "First of all, when the little die shines, tap on the dice!");
-    c.voice("tap_1.mp3", "Hee hee! That tickles!");
+    c.voice("tap_1.mp3", "Ha ha! That tickles!");
     c.voice("tap_2.mp3", "Hello, friend!");
     c.voice("Tap the shining number.mp3", "Tap the shining number!"); // guided play
     c.sound("dice zoom new.mp3", "dice");
@@ -322,7 +322,7 @@ inline void addChocolates(Builder& c) {
     c.formats.push_back(shadow);
     c.formats.push_back(panel);
     c.formats.push_back(move);
-    c.voice("Heres another chocolate to decorate.mp3", "Here's another chocolate to decorate.");
+    c.voice("Heres another chocolate to decorate.mp3", "Look! Here's another chocolate to decorate.");
     c.voice("Thank you very much for your help.mp3", "Thank you very much for your help!");
     c.sound("object tap.mp3", "pick");
     c.sound("object put.mp3", "put");
@@ -350,8 +350,10 @@ inline void addLetters(Builder& c) {
         pressed.names.push_back(base + "1.png");
         highlight.names.push_back(base + "2.png");
         std::string upper(1, static_cast<char>(l - 'a' + 'A'));
-        c.voice(std::string(1, l) + ".mp3", "That's " + upper + "!");
-        c.voice("thats the letter " + std::string(1, l) + ".mp3", "That's the letter " + upper + "!");
+        // A letter's name alone runs into the words around it; "the letter" before it tells the
+        // listener a letter comes.
+        c.voice(std::string(1, l) + ".mp3", "Catch the letter " + upper + "!");
+        c.voice("thats the letter " + std::string(1, l) + ".mp3", "Yes! That's the letter " + upper + "!");
         letterVoice.names.push_back(std::string(1, l) + ".mp3");
         confirm.names.push_back("thats the letter " + std::string(1, l) + ".mp3");
     }
@@ -411,7 +413,7 @@ inline void addLollipops(Builder& c) {
     c.picture("Phs5_Panel.png", "tray_panel", 2);
     c.pictureRange("Phs5_Candy%d.png", "lolly_candy", 1, 4);
     c.voice("Complete the pattern.mp3", "Complete the pattern!");
-    c.voice("We have filled the lollipops.mp3", "We have filled the lollipops!");
+    c.voice("We have filled the lollipops.mp3", "Look! We have filled the lollipops!");
     c.sound("candy pick.mp3", "pick");
     c.sound("candy put.mp3", "put");
 }
@@ -430,8 +432,8 @@ inline void addShapes(Builder& c) {
     c.voice("spot pentagon shape and dark blue.mp3", "Spot the pentagon shape, in dark blue.");
     c.voice("find round shape and having red colour.mp3", "Find the round shape, having red colour.");
     c.voice("find the object square shape and pink.mp3", "Find the object with a square shape, in pink.");
-    c.voice("Great!! You have found it.mp3", "Great! You have found it!");
-    c.voice("Great!! Move ahead.mp3", "Great! Move ahead.");
+    c.voice("Great!! You have found it.mp3", "Great job! You have found it!");
+    c.voice("Great!! Move ahead.mp3", "Great job! Let's move ahead.");
     c.voice("Please tap on the correct thing.mp3", "Please tap on the correct thing.");
     c.voice("Great, we have all the things.mp3", "Great, we have all the things!");
     c.sound("object find.mp3", "find");
@@ -526,17 +528,17 @@ inline void addKitchen(Builder& c) {
 
     c.voice("Add some Grapes flavour to it.mp3", "Add some grape flavour to it.");
     c.voice("Thats the apple flavour.mp3", "That's the apple flavour!");
-    c.voice("Oh! Thats the banana flavour.mp3", "Oh! That's the banana flavour!");
+    c.voice("Oh! Thats the banana flavour.mp3", "Oh, that's the banana flavour!");
     c.voice("Its a watermelon flavour.mp3", "It's a watermelon flavour!");
     c.voice("Thats the strawberry flavou.mp3", "That's the strawberry flavour!");
-    c.voice("Add some syrup too.mp3", "Add some syrup too.");
-    c.voice("And a spoon of sugar too.mp3", "And a spoon of sugar too.");
+    c.voice("Add some syrup too.mp3", "Now add some syrup too.");
+    c.voice("And a spoon of sugar too.mp3", "And now a spoon of sugar too.");
     c.voice("Add you favourite flavour.mp3", "Add your favourite flavour.");
-    c.voice("Mix it properly with the help of spoon.mp3", "Mix it properly with the help of the spoon.");
+    c.voice("Mix it properly with the help of spoon.mp3", "Now mix it properly, with the help of the spoon.");
     c.voice("Put it on the stove.mp3", "Put it on the stove.");
     c.voice("Tap on the ON button.mp3", "Tap on the on button.");
     c.voice("Tap on the Off button.mp3", "Tap on the off button.");
-    c.voice("Now put the liquid.mp3", "Now pour in the liquid.");
+    c.voice("Now put the liquid.mp3", "Now put the liquid in.");
     c.voice("Great job!! Now place it in the fridge.mp3", "Great job! Now place it in the fridge.");
     c.voice("This looks delicious.mp3", "This looks delicious!");
     c.sound("liquid mixing.mp3", "mixing");

@@ -15,7 +15,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kVoiceVersion = 4;
+constexpr int kVoiceVersion = 5;
 constexpr int kEffectVersion = 4;
 constexpr int kMusicVersion = 2;
 
