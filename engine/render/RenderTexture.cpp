@@ -35,8 +35,7 @@ RenderTexture::RenderTexture(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
     setContentSize({static_cast<float>(width_), static_cast<float>(height_)});
     setAnchorPoint({0.5f, 0.5f});
-    target_ = Texture::createFromPixels(nullptr, width_, height_);
-    target_->renderTarget_ = true;
+    target_ = Texture::createRenderTarget(width_, height_);
     // What is drawn into the target is premultiplied by alpha (SDL blends into a transparent target).
     target_->premultiplied_ = true;
 }
@@ -92,14 +91,21 @@ void RenderTexture::end() {
 }
 
 std::vector<uint8_t> RenderTexture::readPixels() const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    if (!readPixelsInto(pixels.data(), pixels.size()))
+        return {};
+    return pixels;
+}
+
+bool RenderTexture::readPixelsInto(uint8_t* pixels, size_t size) const {
     SDL_Texture* device = const_cast<RenderTexture*>(this)->device();
     if (!device)
-        return {};
+        return false;
     SdlRenderer& renderer = Graphics::get().renderer();
     renderer.pushTarget(device, width_, height_);
-    std::vector<uint8_t> pixels = renderer.readPixels();
+    bool read = renderer.readPixelsInto(pixels, size);
     renderer.popTarget();
-    return pixels;
+    return read;
 }
 
 std::string RenderTexture::saveToFile(const std::string& fileName) {

@@ -28,6 +28,9 @@ class RenderTexture : public Node {
 
     // The pixels now in the target.
     std::vector<uint8_t> readPixels() const;
+    // The same into a buffer of `size` bytes; false when it is smaller than the pixels or they cannot be
+    // read.
+    bool readPixelsInto(uint8_t* pixels, size_t size) const;
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     // Saves the content as a PNG named `fileName` in the engine's writable folder. Returns the full path, or

@@ -23,6 +23,17 @@ SDL_Color toSdl(Color4B c) {
 SDL_FPoint clampUv(Vec2 uv) {
     return {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
 }
+// The texture coordinate of a pixel edge: edge / extent, raised by the last rounding error so that
+// coordinate × extent is never below a whole edge. SDL's software back end truncates that product to
+// find the source rectangle of a quad; one a hair short (7 / 654 × 654 is 6.9999995) makes the source a
+// row taller than the quad, and the picture is resampled, slowly and a little blurred, instead of copied.
+float edgeCoordinate(float edge, float extent) {
+    float u = std::clamp(edge / extent, 0.0f, 1.0f);
+    if (edge == std::floor(edge))
+        while (u < 1 && static_cast<double>(u) * extent < edge)
+            u = std::nextafter(u, 1.0f);
+    return u;
+}
 
 constexpr uint64_t kHashStart = 1469598103934665603ull;
 uint64_t hashBytes(uint64_t hash, const void* data, size_t size) {
@@ -511,10 +522,13 @@ void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& texture
         float y0 = std::max(rect.minY(), visible.minY()), y1 = std::min(rect.maxY(), visible.maxY());
         if (x1 <= x0 || y1 <= y0)
             return; // nothing of it shows
-        float fl = (x0 - rect.minX()) / rect.size.width, fr = (x1 - rect.minX()) / rect.size.width;
-        float ft = (y0 - rect.minY()) / rect.size.height, fb = (y1 - rect.minY()) / rect.size.height;
-        left = box.width * (flipX ? 1 - fl : fl), right = box.width * (flipX ? 1 - fr : fr);
-        top = box.height * (flipY ? ft : 1 - ft), bottom = box.height * (flipY ? fb : 1 - fb);
+        // Edges in node space as offsets times the box's scale, not as fractions of the box: a picture drawn
+        // at its size then lands on whole pixels, where SDL copies it exactly (1 / 41 × 41 is not 1).
+        float sx = box.width / rect.size.width, sy = box.height / rect.size.height;
+        float dl = (x0 - rect.minX()) * sx, dr = (x1 - rect.minX()) * sx;
+        float dt = (y0 - rect.minY()) * sy, db = (y1 - rect.minY()) * sy;
+        left = flipX ? box.width - dl : dl, right = flipX ? box.width - dr : dr;
+        top = flipY ? dt : box.height - dt, bottom = flipY ? db : box.height - db;
         if (flipX)
             std::swap(left, right);
         if (flipY)
@@ -522,9 +536,8 @@ void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& texture
         rect = Rect(x0, y0, x1 - x0, y1 - y0);
     }
     beginBatch(device, sdlBlend);
-    float u0 = std::clamp(rect.minX() / tw, 0.0f, 1.0f), u1 = std::clamp(rect.maxX() / tw, 0.0f, 1.0f);
-    float vTop = std::clamp(rect.minY() / th, 0.0f, 1.0f);
-    float vBottom = std::clamp(rect.maxY() / th, 0.0f, 1.0f);
+    float u0 = edgeCoordinate(rect.minX(), tw), u1 = edgeCoordinate(rect.maxX(), tw);
+    float vTop = edgeCoordinate(rect.minY(), th), vBottom = edgeCoordinate(rect.maxY(), th);
     if (flipX)
         std::swap(u0, u1);
     if (flipY)
@@ -708,21 +721,50 @@ void SdlRenderer::popTarget() {
 
 std::vector<uint8_t> SdlRenderer::readPixels() {
     flush();
-    int w = 0, h = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
-        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-    } else {
-        SDL_Point size = outputSize();
-        w = size.x, h = size.y;
-    }
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (pixels.empty())
-        return pixels;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-        log::error("Renderer", "cannot read the pixels back: ", SDL_GetError());
+    SDL_Point size = readSize();
+    std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    if (!pixels.empty() && !readPixelsInto(pixels.data(), pixels.size()))
         return {};
-    }
     return pixels;
+}
+
+bool SdlRenderer::readPixelsInto(uint8_t* pixels, size_t size) {
+    flush();
+    SDL_Point read = readSize();
+    if (size < static_cast<size_t>(read.x) * static_cast<size_t>(read.y) * 4)
+        return false;
+    if (read.x == 0 || read.y == 0)
+        return true;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, read.x * 4) != 0) {
+        log::error("Renderer", "cannot read the pixels back: ", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Point SdlRenderer::readSize() const {
+    SDL_Point size{0, 0};
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+        SDL_QueryTexture(target, nullptr, nullptr, &size.x, &size.y);
+    else
+        size = outputSize();
+    return {std::max(size.x, 0), std::max(size.y, 0)};
+}
+
+void SdlRenderer::clearTarget(SDL_Texture* target) {
+    flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
 }
 
 } // namespace eng

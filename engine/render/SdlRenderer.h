@@ -78,6 +78,11 @@ class SdlRenderer final : public Renderer {
     void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
     // The output's pixels as RGBA 8888, top row first (the whole output, or the current target).
     std::vector<uint8_t> readPixels();
+    // The same into a buffer of `size` bytes; false when it is smaller than the pixels or they cannot be
+    // read.
+    bool readPixelsInto(uint8_t* pixels, size_t size);
+    // Makes a target texture wholly transparent, leaving the current target and clipping as they were.
+    void clearTarget(SDL_Texture* target);
 
     // Sends later draws into a target texture of w × h pixels (render textures); pops restore.
     void pushTarget(SDL_Texture* target, int width, int height);
@@ -111,6 +116,9 @@ class SdlRenderer final : public Renderer {
     int picturesLeftOut() const { return leftOut_; }
 
   private:
+    // The size of what the read-backs read: the current target, or the output.
+    SDL_Point readSize() const;
+
     struct DrawItem {
         Node* node;
         AffineTransform world;

@@ -93,9 +93,21 @@ Ptr<Texture> Texture::createFromPixels(const uint8_t* pixels, int width, int hei
     auto texture = make<Texture>();
     texture->width_ = width;
     texture->height_ = height;
-    texture->pixels_.assign(byteCount(width, height), 0);
     if (pixels)
-        std::memcpy(texture->pixels_.data(), pixels, texture->pixels_.size());
+        texture->pixels_.assign(pixels, pixels + byteCount(width, height));
+    else
+        texture->pixels_.assign(byteCount(width, height), 0);
+    texture->markDirty(0, height);
+    return texture;
+}
+
+Ptr<Texture> Texture::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto texture = make<Texture>();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->renderTarget_ = true;
     texture->markDirty(0, height);
     return texture;
 }
@@ -110,6 +122,8 @@ bool Texture::uploadRows(const uint8_t* pixels, int firstRow, int rowCount) {
     if (rowCount == 0)
         return true;
     restorePixels();
+    if (pixels_.empty()) // a render target keeps no copy until it is uploaded to
+        pixels_.assign(byteCount(width_, height_), 0);
     fromFile_ = false; // the content is the caller's now, not the file's
     size_t rowBytes = byteCount(width_, 1);
     size_t offset = rowBytes * static_cast<size_t>(firstRow);
@@ -241,6 +255,13 @@ SDL_Texture* Texture::deviceTexture(SdlRenderer& renderer) {
 
 bool Texture::refreshDevice() {
     awaitPixels();
+    if (renderTarget_ && pixels_.empty()) { // nothing to upload: it starts transparent
+        if (owner_)
+            owner_->clearTarget(device_);
+        deviceDirty_ = false;
+        dirtyRowCount_ = 0;
+        return true;
+    }
     int pitch = static_cast<int>(byteCount(width_, 1));
     SDL_Rect rows{0, dirtyFirstRow_, width_, dirtyRowCount_};
     const uint8_t* first = pixels_.data() + static_cast<size_t>(pitch) * static_cast<size_t>(dirtyFirstRow_);

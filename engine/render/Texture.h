@@ -83,6 +83,10 @@ class Texture : public Ref {
     // Side of the checkered placeholder, in pixels.
     static constexpr int kPlaceholderSize = 64;
 
+    // A texture that is drawn into (render textures): transparent when its device texture is made, and
+    // without a copy of its pixels in memory (they live on the device only).
+    static Ptr<Texture> createRenderTarget(int width, int height);
+
     // Marks the pixels as premultiplied by alpha (render-texture content); drawing takes that into account.
     void setPremultipliedAlpha(bool on);
 

@@ -80,7 +80,6 @@ void CCSpriteFloodFill::Get_BrushData() {
 
 void CCSpriteFloodFill::createTexture(const eng::Ptr<eng::Sprite>& sprite, const std::string& pictureName,
                                       const std::string& overlayName) {
-    analysisTargetCreated_ = false;
     eng::Size measured = sprite ? sprite->getContentSize() : eng::Size{};
     int measuredWidth = wholePixels(measured.width);
     int measuredHeight = wholePixels(measured.height);
@@ -111,8 +110,9 @@ void CCSpriteFloodFill::createTexture(const eng::Ptr<eng::Sprite>& sprite, const
 
     eng::RenderTexture& target = analysisTarget();
     target.setPosition(centreOf(*pictureSprite_));
-    std::vector<uint8_t> pixels = renderPicture(target, *pictureSprite_);
-    if (classify(pixels, kOutlineDark, kOutlineLight) && showPaint(std::move(pixels))) {
+    renderPicture(target, *pictureSprite_);
+    std::vector<uint8_t> pixels = target.readPixels();
+    if (classify(pixels.data(), pixels.size(), kOutlineDark, kOutlineLight) && showPaint(std::move(pixels))) {
         paintTexture_->apply();
     } else {
         eng::log::error(kLogTag, "cannot read back the picture ", pictureName, "; nothing to paint");
@@ -132,9 +132,16 @@ void CCSpriteFloodFill::Change_Picture(const std::string& pictureName, const std
     eng::RenderTexture& target = analysisTarget();
     target.setPosition(centreOf(*pictureSprite_));
     if (paintTexture_ && width_ > 0 && height_ > 0) {
-        std::vector<uint8_t> pixels = renderPicture(target, *pictureSprite_);
-        if (classify(pixels, kBoundaryClear, kPaintableClear) &&
-            paintTexture_->replaceData(std::move(pixels)))
+        bool paintFits = paintTexture_->hasPixelData() &&
+                         paintTexture_->getPixelsWide() == static_cast<unsigned>(width_) &&
+                         paintTexture_->getPixelsHigh() == static_cast<unsigned>(height_);
+        if (paintFits)
+            renderPicture(target, *pictureSprite_);
+        // The picture is read back straight into the paint and sorted there.
+        size_t paintBytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+        uint8_t* paint = paintFits ? paintTexture_->pixelsToRewrite() : nullptr;
+        if (paint && target.readPixelsInto(paint, paintBytes) &&
+            classify(paint, paintBytes, kBoundaryClear, kPaintableClear))
             paintTexture_->apply();
         else
             eng::log::error(kLogTag, "cannot read back the picture ", pictureName);
@@ -146,10 +153,10 @@ void CCSpriteFloodFill::Change_Picture(const std::string& pictureName, const std
 }
 
 eng::RenderTexture& CCSpriteFloodFill::analysisTarget() {
-    if (!analysisTargetCreated_ || !analysisTarget_) {
-        analysisTarget_ = eng::RenderTexture::create(std::max(1, width_), std::max(1, height_));
-        analysisTargetCreated_ = true;
-    }
+    int wide = std::max(1, width_), high = std::max(1, height_);
+    if (!analysisTarget_ || analysisTarget_->getPixelsWide() != wide ||
+        analysisTarget_->getPixelsHigh() != high)
+        analysisTarget_ = eng::RenderTexture::create(wide, high);
     return *analysisTarget_;
 }
 
@@ -167,8 +174,7 @@ eng::Ptr<eng::Sprite> CCSpriteFloodFill::makePictureSprite(const std::string& pi
     return picture;
 }
 
-std::vector<uint8_t> CCSpriteFloodFill::renderPicture(eng::RenderTexture& target,
-                                                      eng::Sprite& picture) const {
+void CCSpriteFloodFill::renderPicture(eng::RenderTexture& target, eng::Sprite& picture) const {
     eng::Scene* scene = eng::Engine::get().director().getRunningScene();
     float sceneScaleY = scene ? scene->getScaleY() : 1;
     if (scene)
@@ -181,37 +187,51 @@ std::vector<uint8_t> CCSpriteFloodFill::renderPicture(eng::RenderTexture& target
 
     if (scene)
         scene->setScaleY(sceneScaleY);
-    std::vector<uint8_t> pixels = target.readPixels();
-    // The target reads top row first; the cells want the picture's bottom row first. Reversing the rows
-    // here gives what drawing the picture upside down would, without the renderer's slow mirrored path.
-    size_t rowBytes = static_cast<size_t>(target.getPixelsWide()) * 4;
-    size_t rows = rowBytes > 0 ? pixels.size() / rowBytes : 0;
-    for (size_t top = 0, bottom = rows; top + 1 < bottom; ++top, --bottom)
-        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
-                         pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
-                         pixels.begin() + static_cast<std::ptrdiff_t>((bottom - 1) * rowBytes));
-    return pixels;
 }
 
-bool CCSpriteFloodFill::classify(std::vector<uint8_t>& pixels, eng::Color4B boundary,
+namespace {
+// One row of pixels into cells: `in` and `out` are the same row or rows that do not overlap.
+void sortRow(const uint8_t* in, uint8_t* out, size_t width, uint32_t boundary, uint32_t paintable) {
+    for (size_t x = 0; x < width; ++x, in += 4, out += 4) {
+        uint32_t cell = painting::isDarkPixel({in[0], in[1], in[2], in[3]}) ? boundary : paintable;
+        std::memcpy(out, &cell, sizeof cell);
+    }
+}
+} // namespace
+
+bool CCSpriteFloodFill::classify(uint8_t* pixels, size_t size, eng::Color4B boundary,
                                  eng::Color4B paintable) {
-    if (pixels.size() < static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)
+    auto width = static_cast<size_t>(width_), height = static_cast<size_t>(height_);
+    size_t rowBytes = width * 4;
+    if (!pixels || size < rowBytes * height)
         return false;
-    // In strips of 16 columns, row by row: each pass touches one cache line per column of each grid
-    // (their cells run down the columns) and one of the pixels per row.
-    constexpr int kStrip = 16;
-    for (int x0 = 0; x0 < width_; x0 += kStrip) {
-        int x1 = std::min(x0 + kStrip, width_);
-        for (int y = 0; y < height_; ++y) {
-            uint8_t* p =
-                &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x0)) * 4];
-            for (int x = x0; x < x1; ++x, p += 4) {
-                const eng::Color4B& colour =
-                    painting::isDarkPixel({p[0], p[1], p[2], p[3]}) ? boundary : paintable;
-                fillMap_.column(x)[y] = colour;
-                initialMap_.column(x)[y] = colour;
-                std::memcpy(p, &colour, sizeof colour);
-            }
+    uint32_t boundaryWord = 0, paintableWord = 0;
+    std::memcpy(&boundaryWord, &boundary, sizeof boundaryWord);
+    std::memcpy(&paintableWord, &paintable, sizeof paintableWord);
+    // The target reads top row first and the cells want the bottom row first: each row and its mirror
+    // are sorted into each other's place (drawing the picture upside down would take the renderer's slow
+    // mirrored path).
+    std::vector<uint8_t> row(rowBytes);
+    for (size_t y = 0; y < (height + 1) / 2; ++y) {
+        uint8_t* top = pixels + y * rowBytes;
+        uint8_t* mirror = pixels + (height - 1 - y) * rowBytes;
+        if (top == mirror) {
+            sortRow(top, top, width, boundaryWord, paintableWord);
+            continue;
+        }
+        sortRow(top, row.data(), width, boundaryWord, paintableWord);
+        sortRow(mirror, top, width, boundaryWord, paintableWord);
+        std::memcpy(mirror, row.data(), rowBytes);
+    }
+    // The grids' cells run down the columns: written one column at a time, they are written in long
+    // runs, which the memory takes far faster than a few cells in each of many columns.
+    for (int x = 0; x < width_; ++x) {
+        eng::Color4B* fill = fillMap_.column(x);
+        eng::Color4B* initial = initialMap_.column(x);
+        const uint8_t* cell = pixels + static_cast<size_t>(x) * 4;
+        for (size_t y = 0; y < height; ++y, cell += rowBytes) {
+            std::memcpy(&fill[y], cell, sizeof(eng::Color4B));
+            std::memcpy(&initial[y], cell, sizeof(eng::Color4B));
         }
     }
     return true;

@@ -74,14 +74,15 @@ class CCSpriteFloodFill : public eng::Layer {
   private:
     bool isInsidePicture(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
     // Draws the picture sprite (with its children) at scale 1 into `target`, which holds its lower-left
-    // part, and reads the pixels back with the picture's bottom row first.
-    std::vector<uint8_t> renderPicture(eng::RenderTexture& target, eng::Sprite& picture) const;
-    // The target pictures are drawn into for analysis: made on first use after createTexture, which sizes it.
+    // part.
+    void renderPicture(eng::RenderTexture& target, eng::Sprite& picture) const;
+    // The target pictures are drawn into for analysis, of the picture's size: kept while the size holds.
     eng::RenderTexture& analysisTarget();
     eng::Ptr<eng::Sprite> makePictureSprite(const std::string& pictureName, const std::string& overlayName);
-    // Sorts every cell into boundary or paintable by its pixel, sets both grids, and turns the pixel into
-    // the cell's colour. False when the pixels do not cover the picture.
-    bool classify(std::vector<uint8_t>& pixels, eng::Color4B boundary, eng::Color4B paintable);
+    // Sorts every cell into boundary or paintable by its pixel, read back from the target (top row first),
+    // sets both grids, and turns the pixels in place into the cells' colours with the picture's bottom row
+    // first. False, with nothing changed, when the `size` bytes do not cover the picture.
+    bool classify(uint8_t* pixels, size_t size, eng::Color4B boundary, eng::Color4B paintable);
     // Makes `pixels` the paint: a new paint texture shown by the paint sprite (made on first use).
     bool showPaint(std::vector<uint8_t>&& pixels);
     void stampBrushAt(eng::Vec2 origin);
@@ -116,7 +117,6 @@ class CCSpriteFloodFill : public eng::Layer {
     int strokeEffectId_ = 0; // 0: no pencil sound to stop
 
     eng::Ptr<eng::RenderTexture> analysisTarget_;
-    bool analysisTargetCreated_ = false;
 };
 
 } // namespace game

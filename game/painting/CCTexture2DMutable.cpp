@@ -105,10 +105,19 @@ bool CCTexture2DMutable::replaceData(std::vector<uint8_t>&& data) {
     return true;
 }
 
+uint8_t* CCTexture2DMutable::pixelsToRewrite() {
+    if (data_.empty())
+        return nullptr;
+    dirty_ = true;
+    changedRowsBegin_ = 0;
+    changedRowsEnd_ = pixelsHigh_;
+    return data_.data();
+}
+
 void CCTexture2DMutable::apply() {
     if (data_.empty() || !texture_)
         return;
-    // Only setPixelAt changes the pixels, so the rows it marked are all that differ from the last upload.
+    // Every write to the pixels marks its rows, so the rows marked are all that differ from the last upload.
     if (changedRowsEnd_ > changedRowsBegin_)
         texture_->uploadRows(data_.data(), static_cast<int>(changedRowsBegin_),
                              static_cast<int>(changedRowsEnd_ - changedRowsBegin_));

@@ -38,6 +38,9 @@ class CCTexture2DMutable : public eng::Ref {
     // pixel had been written: dirty until apply. False, with `data` left to the caller, without pixels or
     // when `data` is too small.
     bool replaceData(std::vector<uint8_t>&& data);
+    // The pixels, for a pass that writes every one of them in place: all rows count as written (dirty
+    // until apply). Null without pixels.
+    uint8_t* pixelsToRewrite();
     // Shows what has been written: uploads the rows changed since the last upload and clears dirty.
     void apply();
 

@@ -3,6 +3,11 @@
 
 #include "engine/render/LayerColor.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace eng::test {
 namespace {
 
@@ -217,6 +222,43 @@ TEST_F(RenderTest, SubRectangleShowsOnlyThatPartOfTheTexture) {
     draw();
     EXPECT_TRUE(near(at(100, 100), kBlue));
     EXPECT_TRUE(near(at(91, 100), kBlue));
+}
+
+TEST_F(RenderTest, PicturesWithTransparentMarginsAreCopiedPixelForPixel) {
+    struct Case {
+        int width, height, left, top; // transparent columns on the left, rows at the top
+    };
+    // The drawn part starts a pixel inside the margins: at 1 / 41 and 7 / 23, and 7 / 654 (the kitchen's
+    // candy), a texture coordinate times the size falls a hair short of the edge.
+    const Case cases[] = {{41, 23, 2, 8}, {480, 654, 8, 8}, {40, 24, 3, 3}};
+    std::string folder = (std::filesystem::temp_directory_path() / "margins-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    for (const Case& c : cases) {
+        std::vector<uint8_t> picture(static_cast<size_t>(c.width) * c.height * 4, 0);
+        for (int y = c.top; y < c.height; ++y)
+            for (int x = c.left; x < c.width; ++x) {
+                uint8_t* p = &picture[(static_cast<size_t>(y) * c.width + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 37 + y * 11), p[1] = static_cast<uint8_t>(x * y);
+                p[2] = static_cast<uint8_t>(y * 53 - x), p[3] = 255;
+            }
+        std::string path = folder + "/margins" + std::to_string(c.height) + ".png";
+        ASSERT_TRUE(savePng(path, picture.data(), c.width, c.height));
+        auto sprite = Sprite::createWithTexture(Texture::createFromFile(path));
+        sprite->setAnchorPoint({0, 0});
+        auto target = RenderTexture::create(c.width, c.height); // transparent when made
+        target->begin();
+        target->visit(*sprite);
+        target->end();
+        std::vector<uint8_t> drawn = target->readPixels();
+        ASSERT_EQ(drawn.size(), picture.size());
+        size_t first = 0;
+        while (first < picture.size() && drawn[first] == picture[first])
+            ++first;
+        EXPECT_EQ(first, picture.size()) << c.width << "x" << c.height << ": first difference at pixel "
+                                         << first / 4 % c.width << "," << first / 4 / c.width;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(RenderTest, InvisibleNodesHideTheirSubtree) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -73,6 +74,73 @@ TEST(BrushPainterTest, AnalysisFindsTheBoundariesTheRightWayUp) {
     const uint8_t* pixels = painter->getPaintTexture()->getTexture()->pixels();
     for (int i = 0; i < kCandyWidth * kCandyHeight; ++i)
         ASSERT_EQ(pixels[i * 4 + 3], 0) << "the uploaded paint is fully transparent, pixel " << i;
+}
+
+// A picture at an odd size: a transparent margin on its left (2 columns) and top (8 rows), where the
+// drawing trims it, then a dark rim of 2 pixels around a light area strewn with single dark pixels, so
+// that a row or column shifted or lost on the way shows.
+Picture rimmedPicture(int width, int height) {
+    Picture picture(width, height, {0, 0, 0, 0});
+    picture.fill(2, 8, width, height, kDark);
+    picture.fill(4, 10, width - 2, height - 2, kLight);
+    for (int y = 10; y < height - 2; ++y)
+        for (int x = 4; x < width - 2; ++x)
+            if ((x * 7 + y * 3) % 5 == 0)
+                picture.fill(x, y, x + 1, y + 1, kDark);
+    return picture;
+}
+
+// Every cell of both grids, the paint and its upload against the picture's own pixel under it (the cell
+// (x, y) lies over image column x, image row height − 1 − y); the first cell that differs, or "".
+std::string firstMismatch(const CCSpriteFloodFill& painter, const Picture& picture, eng::Color4B boundary,
+                          eng::Color4B paintable) {
+    const uint8_t* uploaded = painter.getPaintTexture()->getTexture()->pixels();
+    int width = painter.getPictureWidth();
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < painter.getPictureHeight(); ++y) {
+            const uint8_t* p =
+                &picture.rgba[(static_cast<size_t>(picture.height - 1 - y) * picture.width + x) * 4];
+            eng::Color4B expected =
+                game::painting::isDarkPixel({p[0], p[1], p[2], p[3]}) ? boundary : paintable;
+            const uint8_t* u = &uploaded[(static_cast<size_t>(y) * width + x) * 4];
+            if (!(painter.fillColourAt(x, y) == expected) || !(painter.initialColourAt(x, y) == expected) ||
+                !(paintAt(painter, x, y) == expected) || !(eng::Color4B{u[0], u[1], u[2], u[3]} == expected))
+                return "cell " + std::to_string(x) + "," + std::to_string(y);
+        }
+    return "";
+}
+
+TEST(BrushPainterTest, EveryCellIsSortedByItsOwnPixel) {
+    struct Case {
+        int width, height;
+        int cellsWide, cellsHigh;
+    };
+    // 41 × 23: the margins' edges at 1 / 41 and 7 / 23 are where a drawing that is not an exact copy would
+    // shift or blur the picture; 23 rows have a middle row. 1103 × 773: the lower-left part is kept.
+    const Case cases[] = {{41, 23, 41, 23}, {1103, 773, 1100, 770}};
+    for (const Case& c : cases) {
+        Picture picture = rimmedPicture(c.width, c.height);
+        PainterWorld world(kSmallBrush, picture);
+        auto painter = CCSpriteFloodFill::create();
+        world.scene->addChild(painter);
+        painter->createTexture(eng::Sprite::create(kCandy), kCandy, kCandy);
+        ASSERT_EQ(painter->getPictureWidth(), c.cellsWide);
+        ASSERT_EQ(painter->getPictureHeight(), c.cellsHigh);
+        EXPECT_EQ(firstMismatch(*painter, picture, {0, 0, 0, 255}, {255, 255, 255, 255}), "")
+            << c.width << "x" << c.height << " analysed for showing";
+
+        painter->Change_Picture(kCandy, kCandy, {255, 0, 0, 255});
+        EXPECT_EQ(firstMismatch(*painter, picture, {0, 0, 0, 0}, {255, 255, 255, 0}), "")
+            << c.width << "x" << c.height << " analysed for painting";
+        // Analysed again after a stroke, in the same target and paint: the stroke is gone.
+        painter->setBrushEnabled(true);
+        painter->change_color(kBrushColour);
+        stroke(world.driver(), {4, 6}, {34, 6});
+        ASSERT_FALSE(paintedCells(*painter).empty());
+        painter->Change_Picture(kCandy, kCandy, {255, 0, 0, 255});
+        EXPECT_EQ(firstMismatch(*painter, picture, {0, 0, 0, 0}, {255, 255, 255, 0}), "")
+            << c.width << "x" << c.height << " analysed again";
+    }
 }
 
 TEST(BrushPainterTest, NothingShowsAfterChangePictureUntilTheFirstStroke) {
