@@ -43,6 +43,7 @@ void playFor(eng::HeadlessDriver& driver, game::RandomPlayer& monkey, double min
 
 void longPlay(benchmark::State& state, bool drawFrames) {
     mallopt(M_ARENA_MAX, 1); // as the program does
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     for (auto _ : state) {
         game::resetGameStateToProcessStart();
         eng::HeadlessOptions options;
