@@ -1,7 +1,8 @@
 // Memory over long play: the random player at the game headless for two hours of game time, with the
 // default pack. The counters are the process's peak memory after 30 and after 120 minutes of play (and
-// the memory still held at the end), in MB; the game aims at 100 MB at most. With --frames, every tenth
-// frame is also drawn, as a window would draw it.
+// the memory still held at the end), in MB; the game aims at 100 MB at most. The second benchmark also
+// draws every tenth frame (the software renderer into the headless surface), which holds the pictures
+// on screen as drawn copies. The window's figures come from bench/long_play_window.sh.
 #include "engine/app/HeadlessDriver.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
@@ -43,6 +44,7 @@ void playFor(eng::HeadlessDriver& driver, game::RandomPlayer& monkey, double min
 
 void longPlay(benchmark::State& state, bool drawFrames) {
     mallopt(M_ARENA_MAX, 1); // as the program does
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     for (auto _ : state) {
         game::resetGameStateToProcessStart();
         eng::HeadlessOptions options;

@@ -31,6 +31,17 @@ int mixerVolume(float unit) {
     return static_cast<int>(std::lround(unitVolume(unit) * MIX_MAX_VOLUME));
 }
 
+// The file is opened and closed here: asked to close it itself, the mixer leaves open a file that
+// begins like an MP3 frame and then does not decode.
+Mix_Chunk* decodeEffect(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, SDL_FALSE);
+    SDL_RWclose(file);
+    return chunk;
+}
+
 std::string resolve(const std::string& name) {
     if (Services* engine = Services::current())
         return engine->assets().fullPath(name);
@@ -133,7 +144,7 @@ struct MixerAudio::Impl {
             std::string path = resolve(file);
             if (path.empty())
                 log::warn("Audio", "missing sound ", file.empty() ? "(no name)" : file, "; it plays silent");
-            else if (!(sound.chunk = Mix_LoadWAV(path.c_str())))
+            else if (!(sound.chunk = decodeEffect(path)))
                 log::warn("Audio", "unreadable sound ", file, " (", Mix_GetError(), "); it plays silent");
             if (sound.chunk)
                 bytes += sound.chunk->alen;

@@ -1,14 +1,19 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace eng::log {
 
 namespace {
 // The logger is the one process-wide service of the engine: lines can come from loaders that run
 // before or without an engine (fuzzing, tools).
+// Lines come from several threads (the settings writer, the picture threads): they reach the sink one
+// at a time. Recursive, so that a sink may itself log.
 struct Logger {
-    LogLevel level = LogLevel::Info;
+    std::atomic<LogLevel> level{LogLevel::Info};
+    std::recursive_mutex sinkMutex;
     Sink sink;
 };
 Logger& logger() {
@@ -39,6 +44,7 @@ LogLevel level() {
 }
 
 Sink setSink(Sink sink) {
+    std::lock_guard<std::recursive_mutex> lock(logger().sinkMutex);
     Sink previous = std::move(logger().sink);
     logger().sink = std::move(sink);
     return previous;
@@ -47,6 +53,7 @@ Sink setSink(Sink sink) {
 void write(LogLevel lineLevel, const std::string& tag, const std::string& message) {
     if (lineLevel < logger().level)
         return;
+    std::lock_guard<std::recursive_mutex> lock(logger().sinkMutex);
     if (logger().sink) {
         logger().sink(lineLevel, tag, message);
         return;

@@ -304,7 +304,8 @@ bool Texture::refreshDevice() {
 }
 
 void Texture::releaseDevice() {
-    restorePixels();
+    // The pixels are read again when they are next needed, not here: a window that closes would
+    // otherwise decode every picture it showed while it still holds them all.
     device_ = nullptr;
     owner_ = nullptr;
     markDirty(0, height_);

@@ -442,6 +442,10 @@ int runProgram(int argc, const char* const* argv) {
     // The picture decoders' threads would each keep a heap of their own; one shared heap keeps the
     // memory of a long run small.
     mallopt(M_ARENA_MAX, 1);
+    // Pictures come and go by the megabyte. Left to itself, the allocator raises the size it maps from
+    // the system to the largest block freed so far, and then serves pictures from the heap, where their
+    // freed space stays with the process; a fixed size hands every picture's memory back when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     ProgramOptions options;
     std::string error;
     std::vector<std::string> warnings;

@@ -154,6 +154,32 @@ TEST_F(MixerAudioTest, MissingOrBrokenFilesPlaySilentWithOneLineEachAndStillGetI
     EXPECT_NE(lines[3].find("no music.mp3"), std::string::npos);
 }
 
+TEST_F(MixerAudioTest, ASoundThatDoesNotDecodeLeavesNothingOfSdlsBehind) {
+    // Each one a file of its own, so each is decoded; the first also makes the error text SDL keeps.
+    const std::vector<std::string> damaged = {
+        std::string("\xff\xf3\xff\xfb\x50", 5), // two MP3 frame starts, nothing after them
+        std::string("\xff\xfb\x50\0\0\0\0", 7),
+        "not a sound at all",
+        "OggS\0\0\0\0",
+    };
+    log::Sink previous = log::setSink([](LogLevel, const std::string&, const std::string&) {});
+    auto play = [&](size_t i, int round) {
+        std::string name = folder + "/damaged-" + std::to_string(i) + "-" + std::to_string(round) + ".mp3";
+        std::ofstream(name, std::ios::binary) << damaged[i];
+        int id = audio->playEffect(name, false, 1, 0, 1);
+        EXPECT_FALSE(audio->isEffectPlaying(id)) << name;
+    };
+    play(0, 0);
+    for (int round = 1; round <= 2; ++round) {
+        for (size_t i = 0; i < damaged.size(); ++i) {
+            const int held = SDL_GetNumAllocations();
+            play(i, round);
+            EXPECT_EQ(SDL_GetNumAllocations(), held) << "input " << i << ", round " << round;
+        }
+    }
+    log::setSink(previous);
+}
+
 TEST_F(MixerAudioTest, VolumeZeroKeepsSoundsPlayingAndPauseHoldsThem) {
     int voice = audio->playEffect("long.wav", false, 1, 0, 1);
     audio->setEffectsVolume(0);

@@ -300,5 +300,25 @@ TEST_F(RenderTest, TexturesMoveToANewRendererAndOutliveAnOldOne) {
     EXPECT_TRUE(near(at(100, 100), kGreen));
 }
 
+TEST_F(RenderTest, APictureIsReadAgainWhenNextDrawnNotWhenItsRendererGoes) {
+    // Its pixels were let go once drawn; the renderer going does not bring them back, so the picture
+    // shows the file as it is when it is next drawn.
+    std::string path = driver.dataDir() + "/picture.png";
+    std::vector<uint8_t> red = contentOf(*solidTexture(8, 8, kRed));
+    std::vector<uint8_t> blue = contentOf(*solidTexture(8, 8, kBlue));
+    ASSERT_TRUE(savePng(path, red.data(), 8, 8));
+    auto sprite = Sprite::create(path);
+    sprite->setScale(10);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    draw();
+    EXPECT_TRUE(near(at(100, 100), kRed));
+    Graphics::get().setRenderer(nullptr);
+    ASSERT_TRUE(savePng(path, blue.data(), 8, 8));
+    Graphics::get().setRenderer(SdlRenderer::createSoftware(768, 1024, {768, 1024}));
+    draw();
+    EXPECT_TRUE(near(at(100, 100), kBlue));
+}
+
 } // namespace
 } // namespace eng::test
