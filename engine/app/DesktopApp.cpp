@@ -174,7 +174,8 @@ bool DesktopApp::openWindow() {
         return false;
     }
     engine.extension<Graphics>().setRenderer(std::make_unique<SdlRenderer>(renderer, nullptr, design));
-    engine.extension<Graphics>().renderer().setBackdrop(options_.barColour);
+    engine.extension<Graphics>().renderer().setBackdrop(options_.barColourSource ? options_.barColourSource()
+                                                                                 : options_.barColour);
     if (options_.kiosk) // a child must not leave the kiosk through a browser
         engine.setUrlOpener([](const std::string& url) {
             log::info("Desktop", "kiosk mode: not opening ", url);
@@ -246,6 +247,7 @@ int DesktopApp::run() {
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = kFrameSeconds; // the first frame ticks once
     long long frames = 0;
+    bool firstFrameShown = false;
     running_ = true;
     while (running_) {
         SDL_Event event;
@@ -254,12 +256,14 @@ int DesktopApp::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         owed = std::min(owed + static_cast<double>(now - last) / ticksPerSecond, kMaxCatchUpSeconds);
         last = now;
+        bool ticked = owed >= kFrameSeconds;
         while (owed >= kFrameSeconds) {
             if (options_.beforeEachFrame)
                 options_.beforeEachFrame();
             director.tick();
             owed -= kFrameSeconds;
         }
+        Uint64 frameStart = now;
         bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
         // While the window settles (its surface may be made again as it is shown and sized, without a
         // word to us), every frame is drawn whole, so a still screen is never left black.
@@ -273,8 +277,17 @@ int DesktopApp::run() {
             } else {
                 SDL_RenderPresent(renderer.sdl());
             }
+            if (!firstFrameShown && renderer.picturesLeftOut() == 0) {
+                firstFrameShown = true;
+                if (options_.afterFirstFrame)
+                    options_.afterFirstFrame();
+            }
         }
         ++frames;
+        if (options_.afterEachFrame && ticked)
+            options_.afterEachFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                        ticksPerSecond,
+                                    renderer.picturesLeftOut() == 0);
         if (options_.maxFrames > 0 && frames >= options_.maxFrames)
             running_ = false;
         // Without vsync (software, minimised) wait for the next step instead of spinning.

@@ -32,12 +32,21 @@ struct DesktopOptions {
     bool softwareRenderer = false; // for old machines without a usable GPU driver
     bool letterbox = true;         // keep the design's shape with bars; false: stretch over the window
     Color4B barColour{0, 0, 0, 255};
+    // When set, asked for the bars' colour once the window is open, instead of barColour (so that a
+    // colour worked out from a picture is found while the window opens).
+    std::function<Color4B()> barColourSource;
     bool fullscreen = false;
     int windowWidth = 0, windowHeight = 0; // 0: fit the display
     int maxFrames = 0;                     // stop after so many drawn frames; 0: until the window closes
     bool kiosk = false;       // closing the window and Alt+F4 do nothing; Ctrl+Shift+Q quits (for adults)
     bool ignoreInput = false; // a replay plays: the user's touches, keys and focus changes are not passed on
     std::function<void()> beforeEachFrame; // called before every tick of the Director (replay, autoplay)
+    // Called once, after the first frame that shows the whole first scene has gone to the screen: the
+    // time to start what that frame did not need (the sound device, the fonts).
+    std::function<void()> afterFirstFrame;
+    // Called after every turn of the loop that moved the game on, with the seconds it took (waiting for
+    // the next one left out) and whether its frame showed the whole scene (no picture still decoding).
+    std::function<void(double seconds, bool complete)> afterEachFrame;
 };
 
 // True for an http or https address without spaces or control characters.

@@ -1,12 +1,12 @@
 #include "engine/audio/MixerAudio.h"
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +164,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
             *error = why;
         return nullptr;
     };
+    std::string problem;
+    if (!mixerLibraryReady(&problem))
+        return fail(problem);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(std::string("SDL audio: ") + SDL_GetError());
     int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;

@@ -1,10 +1,10 @@
 #include "engine/render/FontCache.h"
 
+#include "engine/render/FontLibrary.h"
+
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
-
-#include <SDL_ttf.h>
 
 #include <sys/stat.h>
 
@@ -21,16 +21,19 @@ bool isFile(const std::string& path) {
 } // namespace
 
 FontCache::FontCache() {
+    if (!fontLibraryReady())
+        return; // said once by the library
     ready_ = TTF_Init() == 0;
     if (!ready_)
         log::error("Label", "the font library cannot start: ", TTF_GetError(), "; text will not show");
 }
 
 FontCache::~FontCache() {
+    if (!ready_)
+        return;
     for (auto& entry : fonts_)
         TTF_CloseFont(entry.second);
-    if (ready_)
-        TTF_Quit();
+    TTF_Quit();
 }
 
 std::string FontCache::resolve(const std::string& name, bool bold) {

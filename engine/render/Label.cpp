@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cmath>
 #include <cstring>

@@ -82,6 +82,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, Size desi
 
 SdlRenderer::~SdlRenderer() {
     dropBakes(true);
+    if (kept_)
+        SDL_DestroyTexture(kept_);
     // SDL destroys the device textures with the renderer; the textures must not do it again.
     for (Texture* texture : textures_)
         texture->releaseDevice();
@@ -173,11 +175,13 @@ bool SdlRenderer::drawFrame(const Director& director) {
 
     SDL_Point size = outputSize();
     SDL_Rect whole{0, 0, size.x, size.y};
-    bool keep = incremental_ && software_ && keptValid_;
-    if (incremental_ && !software_ && keptValid_) {
+    // An accelerated renderer keeps the frame in a texture of its own; without one, a frame in which
+    // anything changed is drawn whole.
+    bool throughTexture = incremental_ && !software_ && prepareKeptTexture(size);
+    bool keep = incremental_ && keptValid_ && (software_ || throughTexture);
+    if (incremental_ && !software_ && !throughTexture && keptValid_) {
         bool any = false;
         changedSinceLastFrame(any);
-        keep = false;
         if (!any) { // the shown frame stays as it is
             commands_.clear(), vertices_.clear(), indices_.clear(), batchVertex_ = batchIndex_ = 0;
             changed_ = {0, 0, 0, 0};
@@ -198,6 +202,10 @@ bool SdlRenderer::drawFrame(const Director& director) {
     }
     keptValid_ = incremental_;
     changed_ = clip;
+    frameTarget_ = throughTexture ? kept_ : nullptr;
+    shownFromKept_ = throughTexture;
+    if (throughTexture)
+        SDL_SetRenderTarget(renderer_, kept_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (keep) {
@@ -219,6 +227,12 @@ bool SdlRenderer::drawFrame(const Director& director) {
     }
     executeAll();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (throughTexture) { // the whole kept frame goes to the screen, whose last pixels are not kept
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+        frameTarget_ = nullptr;
+    }
     if (brokeFrame_) // part of it was drawn before the output was cleared: draw the next one whole
         keptValid_ = brokeFrame_ = false;
     return true;
@@ -249,8 +263,9 @@ SDL_Rect SdlRenderer::changedSinceLastFrame(bool& any) const {
         add(marks_[i].box);
     for (size_t i = head; i < m - tail; ++i)
         add(lastMarks_[i].box);
-    // Whatever would be drawn differently clipped is redrawn whole: the part grows to take it in.
-    for (bool grew = any; grew;) {
+    // Whatever would be drawn differently clipped is redrawn whole: the part grows to take it in. An
+    // accelerated renderer clips every pixel where it would have drawn it anyway.
+    for (bool grew = any && software_; grew;) {
         grew = false;
         for (const std::vector<Mark>* marks : {&marks_, &lastMarks_})
             for (const Mark& mark : *marks) {
@@ -263,6 +278,28 @@ SDL_Rect SdlRenderer::changedSinceLastFrame(bool& any) const {
             }
     }
     return changed;
+}
+
+// The texture the frame is kept in, of the output's size; false when none can be made.
+bool SdlRenderer::prepareKeptTexture(SDL_Point size) {
+    if (kept_ && keptSize_.x == size.x && keptSize_.y == size.y)
+        return true;
+    if (kept_)
+        SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptValid_ = false;
+    if (keptFailed_ || size.x <= 0 || size.y <= 0)
+        return false;
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!kept_) {
+        keptFailed_ = true;
+        log::warn("Renderer", "no texture to keep the frame in (", SDL_GetError(),
+                  "); changed frames are drawn whole");
+        return false;
+    }
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    keptSize_ = size;
+    return true;
 }
 
 void SdlRenderer::drawTransition(const TransitionState& transition, Scene* incoming) {
@@ -716,7 +753,7 @@ void SdlRenderer::popTarget() {
     executeAll();
     projection_ = targets_.back().projection;
     targets_.pop_back();
-    SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : targets_.back().texture);
+    SDL_SetRenderTarget(renderer_, targets_.empty() ? frameTarget_ : targets_.back().texture);
 }
 
 std::vector<uint8_t> SdlRenderer::readPixels() {
@@ -735,11 +772,15 @@ bool SdlRenderer::readPixelsInto(uint8_t* pixels, size_t size) {
         return false;
     if (read.x == 0 || read.y == 0)
         return true;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, read.x * 4) != 0) {
+    bool fromKept = shownFromKept_ && kept_ && !SDL_GetRenderTarget(renderer_);
+    if (fromKept) // what was copied to the screen, which may already have been shown and gone
+        SDL_SetRenderTarget(renderer_, kept_);
+    bool done = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, read.x * 4) == 0;
+    if (fromKept)
+        SDL_SetRenderTarget(renderer_, nullptr);
+    if (!done)
         log::error("Renderer", "cannot read the pixels back: ", SDL_GetError());
-        return false;
-    }
-    return true;
+    return done;
 }
 
 SDL_Point SdlRenderer::readSize() const {

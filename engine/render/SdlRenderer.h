@@ -12,8 +12,10 @@
 // Device textures take the output's pixel layout, for which SDL's software copies are fastest.
 //
 // A frame is built first (the draw list and its batches) and drawn afterwards. Incremental (the
-// window), the output is kept from one frame to the next: a frame that changes nothing is not drawn,
-// and one that changes a part redraws only that part (clipped), from the same batches.
+// window), the frame is kept from one frame to the next: a frame that changes nothing is not drawn,
+// and one that changes a part redraws only that part (clipped), from the same batches. SDL's software
+// renderer keeps its output itself; on an accelerated one, whose screen is not kept after it is shown,
+// the frame is drawn into a texture of the output's size that is kept, then copied to the screen.
 //
 // Premultiplied textures are kept straight on the device, so Normal and Premultiplied blending both
 // use SDL's blend equation and look alike on every SDL back end (the software one has no custom modes).
@@ -58,8 +60,8 @@ class SdlRenderer final : public Renderer {
     // output is cleared first and flushed at the end (not presented). Incremental, only the part that
     // changed since the last frame is drawn; false when nothing was (there is nothing to present).
     bool drawFrame(const Director& director);
-    // On: the output is kept between frames and drawFrame draws only what changed (the output must keep
-    // its pixels between frames: SDL's software renderer). Off: every frame is drawn whole.
+    // On: the frame is kept between frames and drawFrame draws only what changed. Off: every frame is
+    // drawn whole.
     void setIncremental(bool on);
     bool isIncremental() const { return incremental_; }
     // The next frame is drawn whole (the output was resized, uncovered or drawn over).
@@ -193,6 +195,7 @@ class SdlRenderer final : public Renderer {
     void dropBakes(bool all);
     template <typename Drop> void dropBakesWhere(Drop drop); // drop(key, bake): true to let it go
     SDL_Rect changedSinceLastFrame(bool& any) const;
+    bool prepareKeptTexture(SDL_Point size);
 
     std::vector<Command> commands_;
     int batchVertex_ = 0, batchIndex_ = 0;
@@ -205,6 +208,11 @@ class SdlRenderer final : public Renderer {
     bool fastPaths_ = true;
     uint32_t textureFormat_;
     SDL_Rect changed_{};
+    SDL_Texture* kept_ = nullptr; // the kept frame of an accelerated renderer
+    SDL_Point keptSize_{0, 0};
+    bool keptFailed_ = false;            // no such texture could be made: every changed frame is drawn whole
+    SDL_Texture* frameTarget_ = nullptr; // where the frame under way is drawn (null: the output)
+    bool shownFromKept_ = false;         // the last frame was copied from kept_ (readPixels reads it)
     size_t uploadBudget_ = 6u << 20;
     size_t uploadedThisFrame_ = 0;
     uint64_t frameNumber_ = 0;

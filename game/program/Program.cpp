@@ -5,9 +5,11 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Journal.h"
 #include "engine/app/Trace.h"
+#include "engine/audio/LateAudio.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/BuildSettings.h"
@@ -33,6 +35,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <malloc.h>
 #include <memory>
 #include <sys/file.h>
@@ -391,9 +394,18 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
     config.assetDir = findAssets(o);
     config.dataDir = findDataDir(o);
     config.seed = seed;
+    // The bars' colour comes from a picture of the board: it is worked out while the window opens.
+    std::future<eng::Color4B> barColour = std::async(std::launch::async, windowBarColour, config.assetDir);
     eng::Engine engine(std::move(config));
-    engine.setAudio(o.mute ? std::make_unique<eng::RecordingAudio>(eng::RecordingAudio::Keeps::NoLog)
-                           : eng::createSystemAudio());
+    // The sound device opens once the first frame is shown (see afterFirstFrame below).
+    eng::LateAudio* lateAudio = nullptr;
+    if (o.mute) {
+        engine.setAudio(std::make_unique<eng::RecordingAudio>(eng::RecordingAudio::Keeps::NoLog));
+    } else {
+        auto late = std::make_unique<eng::LateAudio>([] { return eng::createSystemAudio(); });
+        lateAudio = late.get();
+        engine.setAudio(std::move(late));
+    }
     eng::DesktopApp* window = nullptr;
     DesktopHostBridge host(endOfProgram(o, [&window] {
         if (window)
@@ -408,7 +420,14 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
     eng::DesktopOptions desktop;
     desktop.softwareRenderer = o.softwareRenderer;
     desktop.letterbox = !o.stretch;
-    desktop.barColour = windowBarColour(engine.assets().root());
+    desktop.barColourSource = [&barColour] { return barColour.get(); };
+    std::future<bool> fontsLoaded;
+    desktop.afterFirstFrame = [lateAudio, &fontsLoaded] {
+        if (lateAudio)
+            lateAudio->startOpening();
+        fontsLoaded =
+            std::async(std::launch::async, [] { return eng::fontLibraryReady(); }); // the title's words
+    };
     desktop.fullscreen = o.fullscreen;
     desktop.windowWidth = o.windowWidth;
     desktop.windowHeight = o.windowHeight;
@@ -425,9 +444,18 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
             background ? app.applicationDidEnterBackground() : app.applicationWillEnterForeground();
         });
     };
+    FrameTimer timer;
+    if (o.timing)
+        desktop.afterEachFrame = [&timer, &engine](double seconds, bool complete) {
+            timer.frameDone(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(seconds)),
+                            engine.director(), complete);
+        };
     eng::DesktopApp desktopApp(app, desktop);
     window = &desktopApp;
-    return desktopApp.run();
+    int code = desktopApp.run();
+    timer.report();
+    return code;
 }
 
 int runWindow(const ProgramOptions& o) {
