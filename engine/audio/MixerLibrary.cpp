@@ -24,6 +24,7 @@ struct LoadedMixer {
         library.find(f.Resume, "Mix_Resume");
         library.find(f.Playing, "Mix_Playing");
         library.find(f.LoadWAV, "Mix_LoadWAV");
+        library.find(f.LoadWAV_RW, "Mix_LoadWAV_RW");
         library.find(f.FreeChunk, "Mix_FreeChunk");
         library.find(f.LoadMUS, "Mix_LoadMUS");
         library.find(f.FreeMusic, "Mix_FreeMusic");

@@ -24,6 +24,7 @@ struct MixerFunctions {
     decltype(&::Mix_Resume) Resume;
     decltype(&::Mix_Playing) Playing;
     decltype(&::Mix_LoadWAV) LoadWAV;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
     decltype(&::Mix_FreeChunk) FreeChunk;
     decltype(&::Mix_LoadMUS) LoadMUS;
     decltype(&::Mix_FreeMusic) FreeMusic;
@@ -52,6 +53,7 @@ const MixerFunctions& mixerFunctions();
 #define Mix_Resume (::eng::mixerFunctions().Resume)
 #define Mix_Playing (::eng::mixerFunctions().Playing)
 #define Mix_LoadWAV (::eng::mixerFunctions().LoadWAV)
+#define Mix_LoadWAV_RW (::eng::mixerFunctions().LoadWAV_RW)
 #define Mix_FreeChunk (::eng::mixerFunctions().FreeChunk)
 #define Mix_LoadMUS (::eng::mixerFunctions().LoadMUS)
 #define Mix_FreeMusic (::eng::mixerFunctions().FreeMusic)
