@@ -248,6 +248,7 @@ int DesktopApp::run() {
     long long frames = 0;
     running_ = true;
     while (running_) {
+        Uint64 turnStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
@@ -275,6 +276,9 @@ int DesktopApp::run() {
             }
         }
         ++frames;
+        if (options_.afterEachFrame)
+            options_.afterEachFrame(static_cast<double>(SDL_GetPerformanceCounter() - turnStart) /
+                                    ticksPerSecond);
         if (options_.maxFrames > 0 && frames >= options_.maxFrames)
             running_ = false;
         // Without vsync (software, minimised) wait for the next step instead of spinning.

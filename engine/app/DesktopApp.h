@@ -38,6 +38,9 @@ struct DesktopOptions {
     bool kiosk = false;       // closing the window and Alt+F4 do nothing; Ctrl+Shift+Q quits (for adults)
     bool ignoreInput = false; // a replay plays: the user's touches, keys and focus changes are not passed on
     std::function<void()> beforeEachFrame; // called before every tick of the Director (replay, autoplay)
+    // Called after every turn of the window loop with the seconds its work took (events, ticks, drawing
+    // and presenting; not the wait for the next turn).
+    std::function<void(double seconds)> afterEachFrame;
 };
 
 // True for an http or https address without spaces or control characters.

@@ -424,9 +424,22 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
             background ? app.applicationDidEnterBackground() : app.applicationWillEnterForeground();
         });
     };
+    FrameTimer timer;
+    auto opened = std::chrono::steady_clock::now();
+    if (o.timing)
+        desktop.afterEachFrame = [&](double seconds) {
+            timer.frameDone(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(seconds)),
+                            engine.director(), eng::Graphics::get().renderer().picturesLeftOut() == 0);
+            if (o.seconds > 0 && window &&
+                std::chrono::steady_clock::now() - opened > std::chrono::duration<double>(o.seconds))
+                window->quit();
+        };
     eng::DesktopApp desktopApp(app, desktop);
     window = &desktopApp;
-    return desktopApp.run();
+    int code = desktopApp.run();
+    timer.report();
+    return code;
 }
 
 int runWindow(const ProgramOptions& o) {
