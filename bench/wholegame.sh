@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A whole game, measured: start-up to the first frame, every frame over 33 ms with its scene, the p99
-# frame and peak memory of a headless autoplayed run drawing every frame (paced to the wall clock),
-# and, in a window (under Xvfb when there is no display and Xvfb is installed), the CPU and peak
-# memory while the title shows, with either renderer. When REFERENCE_PROGRAM names the command of
+# frame and peak memory of a headless autoplayed run drawing every frame (paced to the wall clock) and
+# of the same run in a window with either renderer (under Xvfb when there is no display and Xvfb is
+# installed), and the CPU and peak memory while the title shows, with either renderer. When REFERENCE_PROGRAM names the command of
 # the reference program, its CPU and memory on its own first screen are measured in the same run and
 # given as ratios.
 # Usage: bench/wholegame.sh [build-dir] [game-seconds]
@@ -57,6 +57,14 @@ if [[ -z "${DISPLAY:-}" ]]; then
     exit 0
   fi
 fi
+echo "== in a window, autoplayed, $seconds s, every frame timed"
+for renderer in --software-renderer ""; do
+  out=$("$program" --timing --mute --autoplay --seed 7 --seconds "$seconds" $renderer --data-dir "$data" \
+    --assets "$build/assets" 2>/dev/null || true)
+  echo "-- ${renderer:-default renderer}"
+  grep -E '^(frames|frame-p99-ms|frame-longest-ms|frames-over-33ms|peak-memory-mb) ' <<<"$out"
+  grep '^slow-frame ' <<<"$out" | head -n 10
+done
 echo "== in a window, the title screen, 20 s"
 read -r cpu_sw mem_sw < <(measure 20 "$program" --software-renderer --mute --data-dir "$data")
 read -r cpu_gl mem_gl < <(measure 20 "$program" --mute --data-dir "$data")
