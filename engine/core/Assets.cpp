@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,18 @@ void Assets::indexFolder(const std::string& folder, int depth) {
         }
     }
     ::closedir(dir);
+}
+
+std::vector<std::string> Assets::namesLike(const std::string& prefix, const std::string& suffix) const {
+    std::vector<std::string> names;
+    for (const auto& entry : index_) {
+        const std::string& name = entry.first;
+        if (name.size() >= prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string Assets::fullPath(const std::string& name) const {

@@ -5,6 +5,7 @@
 // finds its file wherever it lies. Absolute paths are taken as they are (the kitchen's saved picture).
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -15,6 +16,8 @@ class Assets {
     // The full path of a file, or "" when the pack has no such file.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const { return !fullPath(name).empty(); }
+    // The bare names of the pack's files that start with `prefix` and end with `suffix`, in name order.
+    std::vector<std::string> namesLike(const std::string& prefix, const std::string& suffix) const;
     const std::string& root() const { return root_; }
     size_t size() const { return index_.size(); }
 

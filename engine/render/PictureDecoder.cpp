@@ -213,6 +213,7 @@ PictureDecoder::~PictureDecoder() {
 PendingPicture PictureDecoder::decode(const std::string& path) {
     std::packaged_task<std::shared_ptr<DecodedPicture>()> task([path] { return decodePicture(path); });
     PendingPicture result = task.get_future().share();
+    ++asked_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(task));

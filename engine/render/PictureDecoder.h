@@ -47,6 +47,8 @@ class PictureDecoder {
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     PendingPicture decode(const std::string& path);
+    // How many decodes were asked for since the start.
+    size_t decodesAsked() const { return asked_; }
 
   private:
     void work();
@@ -55,6 +57,7 @@ class PictureDecoder {
     std::condition_variable wake_;
     std::deque<std::packaged_task<std::shared_ptr<DecodedPicture>()>> queue_;
     bool stopping_ = false;
+    size_t asked_ = 0; // only the asking thread counts
     std::vector<std::thread> threads_;
 };
 

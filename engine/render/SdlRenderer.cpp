@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace eng {
@@ -152,6 +153,7 @@ bool SdlRenderer::drawFrame(const Director& director) {
     drawCalls_ = 0;
     leftOut_ = 0;
     uploadedThisFrame_ = 0;
+    uploadSeconds_ = 0;
     ++frameNumber_;
     if (Services* engine = Services::current())
         engine->extension<Graphics>().textures().releasePicturesOfGoneScenes(director);
@@ -448,10 +450,15 @@ bool SdlRenderer::leaveOut(Texture* texture) {
     if (texture->needsUpload(*this)) {
         size_t bytes =
             static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4;
-        if (uploadedThisFrame_ > 0 && uploadedThisFrame_ + bytes > uploadBudget_) {
+        bool overBudget =
+            uploadedThisFrame_ + bytes > uploadBudget_ || uploadSeconds_ > kUploadSecondsPerFrame;
+        if (uploadedThisFrame_ > 0 && overBudget) {
             ++leftOut_;
             return true;
         }
+        auto start = std::chrono::steady_clock::now();
+        texture->deviceTexture(*this); // uploaded now, to time it
+        uploadSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         uploadedThisFrame_ += bytes;
     }
     return false;

@@ -75,8 +75,8 @@ class SdlRenderer final : public Renderer {
     // The pixel layout of the device textures.
     uint32_t textureFormat() const { return textureFormat_; }
     // When pictures may be left out of a frame (the window), the bytes uploaded to the device in one
-    // frame stay under this, so that a scene full of new pictures shows them over a few frames instead
-    // of stalling one. The first upload of a frame always goes.
+    // frame stay under this, and so does the time they take (4 ms), so that a scene full of new pictures
+    // shows them over a few frames instead of stalling one. The first upload of a frame always goes.
     void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
     // The output's pixels as RGBA 8888, top row first (the whole output, or the current target).
     std::vector<uint8_t> readPixels();
@@ -215,6 +215,9 @@ class SdlRenderer final : public Renderer {
     bool shownFromKept_ = false;         // the last frame was copied from kept_ (readPixels reads it)
     size_t uploadBudget_ = 6u << 20;
     size_t uploadedThisFrame_ = 0;
+    double uploadSeconds_ = 0;
+    // Uploads after this long in one frame wait for the next (a scene's pictures arrive over a few frames).
+    static constexpr double kUploadSecondsPerFrame = 0.004;
     uint64_t frameNumber_ = 0;
 
     struct BakeKey {

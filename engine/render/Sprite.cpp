@@ -68,9 +68,43 @@ Animate::Animate(std::vector<std::string> frameFiles, double delayPerFrame, unsi
                      std::max(1u, loops)),
       frames_(std::move(frameFiles)), delay_(std::max(0.0, delayPerFrame)), loops_(std::max(1u, loops)) {}
 
+namespace {
+// An animation of more frames than this keeps only the frames about to be shown.
+constexpr size_t kLongAnimationFrames = 32;
+constexpr int kFramesDecodedAhead = 24;
+} // namespace
+
+bool Animate::isLong() const {
+    return frames_.size() > kLongAnimationFrames;
+}
+
+// The frames shown after `from` (the first ones again on the next loop).
+void Animate::decodeNextFrames(int from) const {
+    std::vector<std::string> next;
+    auto count = static_cast<int>(frames_.size());
+    int last = loops_ > 1 ? from + kFramesDecodedAhead : std::min(count - 1, from + kFramesDecodedAhead);
+    for (int i = from + 1; i <= last; ++i)
+        next.push_back(frames_[static_cast<size_t>(i % count)]);
+    Graphics::get().textures().decodeAhead(next);
+}
+
+// Frames between the one left and the one shown now (a frame shorter than a tick) are never shown.
+void Animate::forgetSkippedFrames(int left, int shown) const { // left: -1 before the first frame
+    auto count = static_cast<int>(frames_.size());
+    int skipped = (shown - left - 1 + count) % count;
+    TextureCache& cache = Graphics::get().textures();
+    for (int i = 1; i <= skipped; ++i) {
+        const std::string& frame = frames_[static_cast<size_t>((left + i) % count)];
+        if (frame != frames_[static_cast<size_t>(shown)])
+            cache.forgetAhead(frame);
+    }
+}
+
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = -1;
+    if (isLong())
+        decodeNextFrames(-1);
 }
 
 void Animate::update(double fraction) {
@@ -83,8 +117,17 @@ void Animate::update(double fraction) {
                                 : static_cast<int>(std::fmod(std::floor(along), count));
     if (index == shown_)
         return;
+    if (isLong())
+        forgetSkippedFrames(shown_, index);
     shown_ = index;
-    sprite->setTexture(frames_[static_cast<size_t>(index)]);
+    std::string left = sprite->getFileName();
+    const std::string& next = frames_[static_cast<size_t>(index)];
+    sprite->setTexture(next);
+    if (isLong()) {
+        decodeNextFrames(index);
+        if (!left.empty() && left != next)
+            Graphics::get().textures().removeIfUnused(left);
+    }
 }
 
 Ptr<FiniteTimeAction> Animate::reverse() const {

@@ -47,7 +47,8 @@ class Sprite : public Node {
 };
 
 // Sprite-frame animation: shows the frames one after the other, `delay` seconds each; the sprite keeps
-// the last frame.
+// the last frame. A long animation (a die's roll of a hundred and more frames) holds only the frames
+// about to be shown: the next ones are decoded ahead and each shown frame is let go once it is left.
 class Animate final : public ActionInterval {
   public:
     Animate(std::vector<std::string> frameFiles, double delayPerFrame, unsigned loops = 1);
@@ -61,6 +62,9 @@ class Animate final : public ActionInterval {
     double delay_;
     unsigned loops_;
     int shown_ = -1;
+    void decodeNextFrames(int from) const;
+    void forgetSkippedFrames(int left, int shown) const;
+    bool isLong() const;
 };
 
 } // namespace eng

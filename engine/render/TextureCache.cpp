@@ -5,6 +5,7 @@
 #include "engine/core/Services.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sys/stat.h>
 #include <thread>
 
@@ -53,6 +54,7 @@ void TextureCache::remove(const std::string& file) {
 }
 
 size_t TextureCache::removeUnused() {
+    ahead_.clear();
     size_t removed = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second && it->second->referenceCount() == 1) {
@@ -63,6 +65,33 @@ size_t TextureCache::removeUnused() {
         }
     }
     return removed;
+}
+
+bool TextureCache::removeIfUnused(const std::string& file) {
+    auto it = textures_.find(file);
+    if (it == textures_.end() || !it->second || it->second->referenceCount() != 1)
+        return false;
+    textures_.erase(it);
+    return true;
+}
+
+size_t TextureCache::aheadDecoded() const {
+    return static_cast<size_t>(std::count_if(ahead_.begin(), ahead_.end(), [](const auto& entry) {
+        return entry.second.pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& files) {
+    Services* engine = Services::current();
+    if (!engine)
+        return;
+    for (const std::string& file : files) {
+        if (file.empty() || isAbsolute(file) || textures_.count(file) || ahead_.count(file))
+            continue;
+        std::string path = engine->assets().fullPath(file);
+        if (!path.empty())
+            ahead_[file] = {path, decoder().decode(path)};
+    }
 }
 
 void TextureCache::releasePicturesOfGoneScenes(const Director& director) {
@@ -91,6 +120,15 @@ PictureDecoder& TextureCache::decoder() {
 }
 
 Ptr<Texture> TextureCache::load(const std::string& file) {
+    if (Ptr<Texture> ahead = takeAhead(file))
+        return ahead;
+    auto known = pngSizes_.find(file);
+    if (known != pngSizes_.end()) {
+        std::string path = Services::current() ? Services::current()->assets().fullPath(file) : "";
+        if (!path.empty())
+            return Texture::createDecoding(path, known->second.width, known->second.height,
+                                           decoder().decode(path));
+    }
     Services* engine = Services::current();
     std::string path = isAbsolute(file) || !engine ? file : engine->assets().fullPath(file);
     // Pack pictures never change, so they can be decoded later; a file given by its path (a picture the
@@ -103,8 +141,10 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
                       " the game draws; showing a placeholder");
         return Texture::createPlaceholder();
     }
-    if (!path.empty() && !isAbsolute(file) && readPngSize(path, width, height))
+    if (!path.empty() && !isAbsolute(file) && readPngSize(path, width, height)) {
+        pngSizes_[file] = {width, height};
         return Texture::createDecoding(path, width, height, decoder().decode(path));
+    }
     Ptr<Texture> texture = path.empty() ? nullptr : Texture::createFromFile(path);
     if (texture)
         return texture;
@@ -112,6 +152,31 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
         log::warn("Texture", path.empty() ? "missing picture " : "unreadable picture ",
                   file.empty() ? "(no name)" : file, "; showing a placeholder");
     return Texture::createPlaceholder();
+}
+
+// A picture decoded ahead: its size comes with its pixels when they are done, else from its header
+// (read now, as for any picture); the pixels are never decoded twice.
+Ptr<Texture> TextureCache::takeAhead(const std::string& file) {
+    auto it = ahead_.find(file);
+    if (it == ahead_.end())
+        return nullptr;
+    Ahead ahead = std::move(it->second);
+    ahead_.erase(it);
+    int width = 0, height = 0;
+    if (ahead.pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        const std::shared_ptr<DecodedPicture>& picture = ahead.pixels.get();
+        if (!picture || picture->rgba.empty())
+            return nullptr; // read as any other picture, with its warning
+        width = picture->width, height = picture->height;
+    } else {
+        auto known = pngSizes_.find(file);
+        if (known != pngSizes_.end())
+            width = known->second.width, height = known->second.height;
+        else if (!readPngSize(ahead.path, width, height) || !isWithinPictureBound(width, height))
+            return nullptr;
+    }
+    pngSizes_[file] = {width, height};
+    return Texture::createDecoding(ahead.path, width, height, std::move(ahead.pixels));
 }
 
 } // namespace eng

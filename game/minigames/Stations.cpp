@@ -9,6 +9,9 @@
 #include "game/minigames/Phase7.h"
 #include "game/minigames/Phase8.h"
 
+#include "engine/app/Engine.h"
+#include "engine/render/Graphics.h"
+
 #include <array>
 
 namespace game {
@@ -24,19 +27,23 @@ const std::array<Station, kStations>& stations() {
           "decorate the chocolates.mp3",
           5.76f,
           "Drag the pieces and put them.mp3",
-          5.19f}},
+          5.19f},
+         {"Phs2_"}},
         {kStationTiles[1],
          &Phase3::kDef,
          &Phase3::createScene,
-         {{"Pose_8", "Pose_9"}, "catch all these letters.mp3", 12.67f, "", 0}},
+         {{"Pose_8", "Pose_9"}, "catch all these letters.mp3", 12.67f, "", 0},
+         {"Phase3_", "Phs3_"}},
         {kStationTiles[2],
          &Phase4::kDef,
          &Phase4::createScene,
-         {{"Pose_8"}, "Count the candies.mp3", 7.56f, "", 0}},
+         {{"Pose_8"}, "Count the candies.mp3", 7.56f, "", 0},
+         {"Phs4_"}},
         {kStationTiles[3],
          &Phase5::kDef,
          &Phase5::createScene,
-         {{"Pose_8", "Pose_9"}, "All the lollipops are growing in the garden.mp3", 13.55f, "", 0}},
+         {{"Pose_8", "Pose_9"}, "All the lollipops are growing in the garden.mp3", 13.55f, "", 0},
+         {"Phs5_"}},
         {kStationTiles[4],
          &Phase6::kDef,
          &Phase6::createScene,
@@ -44,20 +51,40 @@ const std::array<Station, kStations>& stations() {
           "All the things Zuzu needs are here.mp3",
           5.24f,
           "Zuzu needs your help to find things.mp3",
-          8.03f}},
+          8.03f},
+         {"Phs6_"}},
         {kStationTiles[5],
          &Phase7::kDef,
          &Phase7::createScene,
-         {{"Pose_8"}, "Every objects are hidden.mp3", 8.3f, "", 0}},
+         {{"Pose_8"}, "Every objects are hidden.mp3", 8.3f, "", 0},
+         {"Phs7_"}},
         {kStationTiles[6],
          &Phase8::kDef,
          &Phase8::createScene,
-         {{"Pose_8"}, "prepare some delicious food.mp3", 8.5f, "", 0}},
+         {{"Pose_8"}, "prepare some delicious food.mp3", 8.5f, "", 0},
+         {"Phs8_Step1_", "Phs8_Panel", "Phs8_Plate", "Phs8_Jug_", "Phs8_Sugar", "Phs8_Water", "Phs8_Syrup_",
+          "Phs8_Spoon_"}},
     }};
     return table;
 }
 
 } // namespace
+
+const Station* stationOnTile(int tile) {
+    for (const Station& station : stations())
+        if (station.tile == tile)
+            return &station;
+    return nullptr;
+}
+
+void decodeStationPicturesAhead(const Station& station) {
+    eng::Engine& engine = eng::Engine::get();
+    std::vector<std::string> pictures;
+    for (const std::string& prefix : station.picturePrefixes)
+        for (std::string& name : engine.assets().namesLike(prefix, ".png"))
+            pictures.push_back(std::move(name));
+    engine.extension<eng::Graphics>().textures().decodeAhead(pictures);
+}
 
 const Station* stationOf(int whichLevel) {
     if (whichLevel < 1 || whichLevel > kStations)

@@ -7,6 +7,9 @@
 
 #include "engine/core/Node.h"
 
+#include <string>
+#include <vector>
+
 namespace game {
 
 struct Station {
@@ -14,11 +17,18 @@ struct Station {
     const MiniGameDef* miniGame = nullptr;           // its index (Which_Level), name and showing counter
     eng::Ptr<eng::Scene> (*createScene)() = nullptr; // a new scene of the mini-game
     CharacterPopup::TaskLines taskLines;             // what the task popup says
+    // The beginnings of the names of the pictures its first screen shows, decoded ahead while the board
+    // leads there (the kitchen's: its first step's only, the other steps come later).
+    std::vector<std::string> picturePrefixes;
 };
 
 inline constexpr int kStations = 7;
 
 // Station 1 … 7 (Which_Level); null for any other index.
 const Station* stationOf(int whichLevel);
+// The station on a board tile; null for a tile without one.
+const Station* stationOnTile(int tile);
+// Starts decoding the pictures of the station's mini-game, so that its scene finds them ready.
+void decodeStationPicturesAhead(const Station& station);
 
 } // namespace game

@@ -38,10 +38,12 @@
 #include <future>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -159,11 +161,21 @@ void applyWaysOfPlay(const ProgramOptions& o, eng::Engine& engine) {
 // Frame times of a run that draws every frame, for the start-up and smoothness figures.
 class FrameTimer {
   public:
-    void frameDone(std::chrono::steady_clock::duration took, const eng::Director& director, bool complete) {
+    // `ticking`, when given, is the part of the frame spent in the game's ticks (the rest is drawing).
+    void frameDone(std::chrono::steady_clock::duration took, const eng::Director& director, bool complete,
+                   std::optional<std::chrono::steady_clock::duration> ticking = std::nullopt) {
         double ms = std::chrono::duration<double, std::milli>(took).count();
-        if (ms > 33.0 && slow_.size() < 500)
-            slow_.push_back(std::to_string(frames_.size() + 1) + " (" +
-                            eng::sceneName(director.getRunningScene()) + ") " + std::to_string(ms) + " ms");
+        if (ms > 33.0 && slow_.size() < kSlowFramesKept) {
+            std::string scene = eng::sceneName(director.getRunningScene());
+            if (director.isInTransition())
+                scene += ", fading in";
+            std::string line =
+                std::to_string(frames_.size() + 1) + " (" + scene + ") " + std::to_string(ms) + " ms";
+            if (ticking)
+                line += " (ticks " +
+                        std::to_string(std::chrono::duration<double, std::milli>(*ticking).count()) + " ms)";
+            slow_.emplace_back(ms, line);
+        }
         if (firstFrameRealtimeNs_ == 0 && complete) { // the first frame that shows everything
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
@@ -185,13 +197,17 @@ class FrameTimer {
                     static_cast<size_t>(
                         std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 33.0; })),
                     usage.ru_maxrss / 1024.0);
-        for (const std::string& frame : slow_)
-            std::printf("slow-frame %s\n", frame.c_str());
+        // The longest first.
+        std::vector<std::pair<double, std::string>> slow = slow_;
+        std::sort(slow.begin(), slow.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < slow.size() && i < kSlowFramesShown; ++i)
+            std::printf("slow-frame %s\n", slow[i].second.c_str());
     }
 
   private:
     std::vector<double> frames_;
-    std::vector<std::string> slow_;
+    static constexpr size_t kSlowFramesKept = 20000, kSlowFramesShown = 500;
+    std::vector<std::pair<double, std::string>> slow_;
     long long firstFrameRealtimeNs_ = 0;
 };
 
@@ -321,9 +337,10 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
             monkey->act();
         driver.step();
         if (o.timing) {
+            auto ticked = std::chrono::steady_clock::now();
             driver.readFrame();
             timer.frameDone(std::chrono::steady_clock::now() - frameStart, driver.director(),
-                            eng::Graphics::get().renderer().picturesLeftOut() == 0);
+                            eng::Graphics::get().renderer().picturesLeftOut() == 0, ticked - frameStart);
         }
         if (shotEvery && (f + 1) % shotEvery == 0) {
             char name[64];
@@ -445,11 +462,15 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
         });
     };
     FrameTimer timer;
+    auto opened = std::chrono::steady_clock::now();
     if (o.timing)
-        desktop.afterEachFrame = [&timer, &engine](double seconds, bool complete) {
+        desktop.afterEachFrame = [&timer, &engine, &o, &window, opened](double seconds, bool complete) {
             timer.frameDone(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                 std::chrono::duration<double>(seconds)),
                             engine.director(), complete);
+            if (o.seconds > 0 && window &&
+                std::chrono::steady_clock::now() - opened > std::chrono::duration<double>(o.seconds))
+                window->quit();
         };
     eng::DesktopApp desktopApp(app, desktop);
     window = &desktopApp;

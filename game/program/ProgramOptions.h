@@ -23,7 +23,7 @@ struct ProgramOptions {
     std::string screenshotDir;
     double screenshotEvery = 0;
     bool realtime = false;
-    bool timing = false; // headless: draw every frame and report frame times, first frame and memory
+    bool timing = false; // report frame times, first frame and memory (headless: draw every frame)
     bool autoplay = false;
     bool autoplayMistakes = true; // the autoplay errs now and then, as a child does
     bool demo = false;            // the engine's demo scene instead of the game
