@@ -290,11 +290,13 @@ int DesktopApp::run() {
                                     renderer.picturesLeftOut() == 0);
         if (options_.maxFrames > 0 && frames >= options_.maxFrames)
             running_ = false;
-        // Without vsync (software, minimised) wait for the next step instead of spinning.
+        // Wait for the next step instead of spinning: nothing presented (a still screen, software,
+        // minimised) means no vsync to wait on. Rounded up, as a wait cut short turns the loop again
+        // and again until the step is due.
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
         double wait = kFrameSeconds - owed - elapsed;
-        if (wait > 0.002)
-            SDL_Delay(static_cast<Uint32>(wait * 1000));
+        if (wait > 0)
+            SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
     }
     director.end();
     closeWindow();
