@@ -169,6 +169,13 @@ std::vector<uint8_t> HeadlessDriver::readFrame() {
     return renderer.readPixels();
 }
 
+void HeadlessDriver::drawFrame() {
+    SdlRenderer& renderer = engine_->extension<Graphics>().renderer();
+    renderer.drawFrame(director());
+    renderer.flush();
+    SDL_RenderFlush(renderer.sdl()); // SDL keeps drawing commands until asked
+}
+
 bool HeadlessDriver::captureFrame(const std::string& pngPath) {
     std::vector<uint8_t> pixels = readFrame();
     std::filesystem::path folder = std::filesystem::path(pngPath).parent_path();

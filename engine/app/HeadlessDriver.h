@@ -60,6 +60,8 @@ class HeadlessDriver {
     // Draws the current frame (the running scene or transition) into the in-memory 768 × 1024 surface
     // and returns its pixels, RGBA 8888, top row first. Costs a frame's drawing; time does not move.
     std::vector<uint8_t> readFrame();
+    // Draws the current frame as a window would, without reading its pixels back.
+    void drawFrame();
     // Draws the current frame and saves it as a PNG at `pngPath` (folders are made). False on failure.
     bool captureFrame(const std::string& pngPath);
     // The size of the frames in pixels.

@@ -338,7 +338,7 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
         driver.step();
         if (o.timing) {
             auto ticked = std::chrono::steady_clock::now();
-            driver.readFrame();
+            driver.drawFrame();
             timer.frameDone(std::chrono::steady_clock::now() - frameStart, driver.director(),
                             eng::Graphics::get().renderer().picturesLeftOut() == 0, ticked - frameStart);
         }
