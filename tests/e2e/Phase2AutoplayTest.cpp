@@ -56,18 +56,22 @@ class Phase2Autoplay : public ::testing::Test, public testing::SceneDriver {
         driver.step(2);
     }
 
+    // The popup gone, touches on and the last piece settled in the panel.
+    bool piecesReadyToDrag(Phase2* game) {
+        return waitFor(
+            [&] {
+                return !Is_Char_Popup && driver.director().isEventDeliveryEnabled() &&
+                       game->panelPiece(game->pieceCount())->getNumberOfRunningActions() == 0;
+            },
+            30);
+    }
+
     void playChocolate(int chocolate) {
         SCOPED_TRACE("chocolate " + std::to_string(chocolate));
         Phase2* game = runningChocolate();
         ASSERT_NE(game, nullptr);
         ASSERT_EQ(game->chocolate(), chocolate);
-        ASSERT_TRUE(waitFor(
-            [&] {
-                return !Is_Char_Popup && driver.director().isEventDeliveryEnabled() &&
-                       game->panelPiece(game->pieceCount())->getNumberOfRunningActions() == 0;
-            },
-            30))
-            << "the pieces never became ready to drag";
+        ASSERT_TRUE(piecesReadyToDrag(game)) << "the pieces never became ready to drag";
 
         std::string prefix = "phase2_chocolate" + std::to_string(chocolate);
         int dragged = 0;
@@ -90,12 +94,7 @@ class Phase2Autoplay : public ::testing::Test, public testing::SceneDriver {
         Phase2* game = runningChocolate();
         ASSERT_NE(game, nullptr);
         ASSERT_EQ(game->chocolate(), chocolate);
-        ASSERT_TRUE(waitFor(
-            [&] {
-                return !Is_Char_Popup && driver.director().isEventDeliveryEnabled() &&
-                       game->panelPiece(game->pieceCount())->getNumberOfRunningActions() == 0;
-            },
-            30));
+        ASSERT_TRUE(piecesReadyToDrag(game));
         for (int piece = 1; piece <= game->pieceCount(); ++piece) {
             if (game->panelSlot(piece) == Phase2::placeholderPoint())
                 continue;
