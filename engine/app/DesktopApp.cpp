@@ -1,6 +1,7 @@
 #include "engine/app/DesktopApp.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/RendererChoice.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 
@@ -136,9 +137,14 @@ bool DesktopApp::openWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    bool software = options_.softwareRenderer;
+    if (!software && !rendererNamedByUser() && !hasGraphicsDevice()) {
+        log::info("Desktop", "no graphics device: drawing in software");
+        software = true;
+    }
     // Drawn in software, the window's pixels go straight to the display: not through a GL texture,
     // which where GL is itself in software (no GPU) costs more than the drawing.
-    if (options_.softwareRenderer)
+    if (software)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("Desktop", "cannot start the video system: ", SDL_GetError());
@@ -162,10 +168,17 @@ bool DesktopApp::openWindow() {
     }
     SDL_SetWindowMinimumSize(window_, 120, 160);
     SDL_Renderer* renderer = nullptr;
-    if (!options_.softwareRenderer) {
+    if (!software) {
         renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer)
             log::warn("Desktop", "no accelerated renderer (", SDL_GetError(), "); drawing in software");
+        std::string driver = glDriverName(renderer);
+        if (renderer && !rendererNamedByUser() && namesSoftwareRasteriser(driver.c_str())) {
+            log::info("Desktop", "the graphics driver draws in software (", driver, "): drawing in software");
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
     }
     if (!renderer)
         renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

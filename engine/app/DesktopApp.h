@@ -4,7 +4,8 @@
 // A portrait window that fits the display (3:4, resizable). The design area keeps its shape in any
 // window: it is letterboxed, with bars of a chosen colour beside or above it, where touches are
 // ignored; on request it is stretched over the whole window instead. Frames are drawn on the accelerated
-// renderer with vsync (or SDL's software renderer on request, or when no accelerated one can be made), and
+// renderer with vsync, or on SDL's software renderer on request, when no accelerated one can be made, or
+// where the graphics driver would itself draw in software (RendererChoice.h); and
 // the Director ticks once for every 1/60 s of wall time, so the game runs at the same pace whatever the
 // display's refresh rate. Only this loop reads the wall clock; the game sees the Director's clock.
 //

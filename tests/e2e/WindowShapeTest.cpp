@@ -3,6 +3,7 @@
 // dummy video driver with the other tests, and on a real X server under Xvfb (./test does both).
 #include "engine/app/DesktopApp.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/app/RendererChoice.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LayerColor.h"
 #include "game/app/AppDelegate.h"
@@ -163,4 +164,39 @@ TEST(WindowShapeTest, TheTitleInAWideWindowForALook) {
         EXPECT_TRUE(near(pixels.at(w - w / 12, y), bar)) << y;
         EXPECT_FALSE(near(pixels.at(w / 2, y), bar)) << y;
     }
+}
+
+// Xvfb's GL draws on the processor, as it does on a machine without a graphics card: there the window
+// draws on SDL's own software renderer, unless the user names a renderer for SDL.
+TEST(WindowShapeTest, WhereGlDrawsInSoftwareTheWindowDrawsOnSdlsSoftwareRenderer) {
+    if (!onRealServer())
+        GTEST_SKIP() << "needs a display (scripts/xvfb-run-test.sh gives one)";
+    ::setenv("SDL_VIDEODRIVER", std::getenv("LV_WINDOW_VIDEODRIVER"), 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* gl = probe ? SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    std::string driver = eng::glDriverName(gl);
+    if (gl)
+        SDL_DestroyRenderer(gl);
+    if (probe)
+        SDL_DestroyWindow(probe);
+    // The video system stays up: the GL driver, unloaded, would leave its own leaks without a name.
+    if (driver.empty())
+        GTEST_SKIP() << "the display offers no GL";
+    EXPECT_TRUE(eng::namesSoftwareRasteriser(driver.c_str())) << driver;
+
+    eng::HeadlessDriver headless({LV_ASSET_DIR, "", 1});
+    FlatGame game;
+    auto drawsInSoftware = [&game] {
+        eng::DesktopOptions options;
+        options.maxFrames = 3;
+        bool software = false;
+        options.beforeEachFrame = [&software] { software = eng::Graphics::get().renderer().isSoftware(); };
+        EXPECT_EQ(eng::DesktopApp(game, options).run(), 0);
+        return software;
+    };
+    EXPECT_TRUE(drawsInSoftware());
+    ::setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    EXPECT_FALSE(drawsInSoftware()) << "the renderer the user named";
+    ::unsetenv("SDL_RENDER_DRIVER");
 }
