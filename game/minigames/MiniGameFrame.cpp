@@ -248,16 +248,21 @@ bool MiniGameFrame::isLeavingForTheBoard() const {
 
 void MiniGameFrame::autoplayMove(Hands& hands) {
     if (ExitPopUp* popup = pausePopup()) {
-        if (popup->isTouchEnabled() && isTappable(popup->yesButton()))
-            hands.tapOn(popup->yesButton());
+        // Only a game played out is left: a popup opened mid-game by a stray tap or the back key is
+        // answered No, and the game goes on.
+        eng::Sprite* answer = autoplayAskedToLeave_ ? popup->yesButton() : popup->noButton();
+        if (popup->isTouchEnabled() && isTappable(answer))
+            hands.tapOn(answer);
         return;
     }
     if (taskPopup() || Is_Char_Popup)
         return; // the heroine tells the task first
     if (autoplayPlay(hands))
         return;
-    if (isTappable(levelButton_.get()))
-        hands.tapOn(levelButton_.get()); // it may pulse for ever once the game is done
+    if (isTappable(levelButton_.get())) { // it may pulse for ever once the game is done
+        autoplayAskedToLeave_ = true;
+        hands.tapOn(levelButton_.get());
+    }
 }
 
 void MiniGameFrame::replaceScene(const eng::Ptr<eng::Scene>& next, double fadeSeconds) {

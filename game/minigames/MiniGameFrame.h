@@ -209,6 +209,7 @@ class MiniGameFrame : public GameLayer {
     eng::Ptr<HintAnimation> hintLayer_;
     eng::Ptr<eng::Sprite> levelButton_;
     eng::Ptr<CharacterPopup> taskPopup_;
+    bool autoplayAskedToLeave_ = false; // the autoplay tapped the level button: its game is played out
 };
 
 // The praise voices (r mod 7) and correction voices (r mod 6) of the mini-games.

@@ -1,6 +1,7 @@
 #include "game/minigames/MiniGameFrame.h"
 
 #include "game/app/Scenes.h"
+#include "game/board/LevelScreen.h"
 #include "game/minigames/CharacterPopup.h"
 #include "game/minigames/MiniGameFixture.h"
 #include "game/minigames/Phase2.h"
@@ -160,6 +161,27 @@ TEST_F(MiniGameFrameTest, ATouchWhileThePopupShowsChangesNothingInTheGame) {
     EXPECT_EQ(timesPlayed("object tap.mp3"), 0);
     EXPECT_EQ(countChildren<ExitPopUp>(game), 0);
     EXPECT_NE(game->taskPopup(), nullptr);
+}
+
+// The autoplay leaves only a game it has played out: the pause popup opened mid-game by someone else
+// (a stray tap on the level button) is answered No, the game goes on, and at its end the autoplay opens
+// the popup itself and answers Yes.
+TEST_F(MiniGameFrameTest, TheAutoplayAnswersNoToAPopupItDidNotOpenAndYesToItsOwn) {
+    Phase2* game = showFirstChocolate();
+    testing::DriverHands hands(driver);
+    ASSERT_TRUE(autoplayUntil([&] { return !game->taskPopup() && !Is_Char_Popup; }, 20, hands));
+    driver.tap(centreOf(game->levelButton()));
+    driver.advance(1.0);
+    ASSERT_EQ(countChildren<ExitPopUp>(game), 1);
+    auto popupGone = [&] {
+        Phase2* shown = runningLayer<Phase2>(); // none once the game is left
+        return !shown || countChildren<ExitPopUp>(shown) == 0;
+    };
+    ASSERT_TRUE(autoplayUntil(popupGone, 5, hands));
+    driver.advance(2.0);
+    EXPECT_EQ(runningLayer<Phase2>(), game) << "the game goes on";
+    EXPECT_TRUE(autoplayUntil([&] { return runningLayer<LevelScreen>() != nullptr; }, 300, hands))
+        << "and is left once played out";
 }
 
 TEST_F(MiniGameFrameTest, AfterASkipTheGameStartsAtOnceButItsTouchesWaitUntilThePopupIsGone) {
