@@ -54,6 +54,8 @@ class Director {
     Scene* getRunningScene() const { return running_.get(); }
     bool isSceneSwitchPending() const { return pending_.scene != nullptr || pendingPop_; }
     const TransitionState& getTransition() const { return transition_; }
+    // The running transition lets go of its outgoing scene (a picture of it stands in for it).
+    void releaseTransitionOutgoing() { transition_.outgoing = nullptr; }
     bool isInTransition() const { return transition_.kind != TransitionKind::None; }
     using SceneSwitchHook = std::function<void(Scene* outgoing, Scene* incoming)>;
     void setSceneSwitchHook(SceneSwitchHook hook) { switchHook_ = std::move(hook); }

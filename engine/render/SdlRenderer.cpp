@@ -85,6 +85,8 @@ SdlRenderer::~SdlRenderer() {
     dropBakes(true);
     if (kept_)
         SDL_DestroyTexture(kept_);
+    if (snapshot_)
+        SDL_DestroyTexture(snapshot_);
     // SDL destroys the device textures with the renderer; the textures must not do it again.
     for (Texture* texture : textures_)
         texture->releaseDevice();
@@ -122,6 +124,7 @@ void SdlRenderer::setDesignSize(Size design) {
         return;
     flush();
     design_ = design;
+    lastFrameWhole_ = false;
     updateProjection();
 }
 
@@ -129,6 +132,7 @@ void SdlRenderer::setOutputArea(const SDL_FRect& area) {
     flush();
     area_ = area;
     keptValid_ = false;
+    lastFrameWhole_ = false;
     updateProjection();
 }
 
@@ -162,6 +166,7 @@ bool SdlRenderer::drawFrame(const Director& director) {
     while (!targets_.empty())
         popTarget();
     flush();
+    keepOutgoingSceneAsPicture(director);
     // Build the frame: the draw list, its batches and a mark for every thing drawn.
     std::swap(marks_, lastMarks_);
     marks_.clear();
@@ -187,6 +192,7 @@ bool SdlRenderer::drawFrame(const Director& director) {
         if (!any) { // the shown frame stays as it is
             commands_.clear(), vertices_.clear(), indices_.clear(), batchVertex_ = batchIndex_ = 0;
             changed_ = {0, 0, 0, 0};
+            lastDrawnTick_ = director.getFrameCount();
             return false;
         }
     }
@@ -199,6 +205,7 @@ bool SdlRenderer::drawFrame(const Director& director) {
         if (!any || !SDL_IntersectRect(&changed, &area, &clip)) {
             commands_.clear(), vertices_.clear(), indices_.clear(), batchVertex_ = batchIndex_ = 0;
             changed_ = {0, 0, 0, 0};
+            lastDrawnTick_ = director.getFrameCount();
             return false;
         }
     }
@@ -235,9 +242,66 @@ bool SdlRenderer::drawFrame(const Director& director) {
         SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
         frameTarget_ = nullptr;
     }
+    lastFrameWhole_ = leftOut_ == 0 && !brokeFrame_;
+    lastDrawnTick_ = director.getFrameCount();
     if (brokeFrame_) // part of it was drawn before the output was cleared: draw the next one whole
         keptValid_ = brokeFrame_ = false;
     return true;
+}
+
+// A transition shows its outgoing scene, which has left the stage and stands still, until half-way.
+// Where the output still shows that scene's last frame, whole, a copy of that frame stands in for it,
+// and the scene goes at once with its pictures: they are not held beside the incoming scene's, which
+// are being decoded just then.
+void SdlRenderer::keepOutgoingSceneAsPicture(const Director& director) {
+    if (!director.isInTransition()) {
+        if (snapshot_)
+            SDL_DestroyTexture(snapshot_);
+        snapshot_ = nullptr;
+        return;
+    }
+    Services* engine = Services::current();
+    bool lastFrameShowsIt =
+        director.getTransition().outgoing && lastDrawnTick_ + 1 == director.getFrameCount();
+    if (!outgoingPictures_ || !software_ || !lastFrameWhole_ || !lastFrameShowsIt || !engine ||
+        &engine->director() != &director)
+        return;
+    if (copyOutputToSnapshot())
+        engine->director().releaseTransitionOutgoing();
+}
+
+bool SdlRenderer::copyOutputToSnapshot() {
+    SDL_Point size = outputSize();
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+    if (snapshot_ && (snapshotSize_.x != size.x || snapshotSize_.y != size.y)) {
+        SDL_DestroyTexture(snapshot_);
+        snapshot_ = nullptr;
+    }
+    if (!snapshot_)
+        snapshot_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    if (!snapshot_)
+        return false;
+    snapshotSize_ = size;
+    const int pitch = size.x * 4;
+    std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(size.y));
+    if (SDL_RenderReadPixels(renderer_, nullptr, textureFormat_, pixels.data(), pitch) != 0 ||
+        SDL_UpdateTexture(snapshot_, nullptr, pixels.data(), pitch) != 0) {
+        SDL_DestroyTexture(snapshot_);
+        snapshot_ = nullptr;
+        return false;
+    }
+    ++snapshotVersion_;
+    return true;
+}
+
+// The kept frame over the whole output, bars and all, copied as it is.
+void SdlRenderer::drawSnapshot() {
+    closeBatch();
+    SDL_FRect whole{0, 0, static_cast<float>(snapshotSize_.x), static_cast<float>(snapshotSize_.y)};
+    commands_.push_back({snapshot_, SDL_BLENDMODE_NONE, 0, 0, 0, 0, true, whole, {255, 255, 255, 255}});
+    uint64_t hash = hashBytes(kHashStart, &snapshot_, sizeof snapshot_);
+    mark(hashBytes(hash, &snapshotVersion_, sizeof snapshotVersion_), 0, 0, whole.w, whole.h, true);
 }
 
 // Where this frame differs from the last: the things drawn alike at the start and at the end of both
@@ -308,7 +372,9 @@ void SdlRenderer::drawTransition(const TransitionState& transition, Scene* incom
     double p = transition.progress();
     // The first half covers the outgoing scene, the second half uncovers the incoming one.
     Scene* shown = p < 0.5 ? transition.outgoing.get() : incoming;
-    if (shown)
+    if (p < 0.5 && !shown && snapshot_)
+        drawSnapshot();
+    else if (shown)
         drawTree(*shown, AffineTransform::identity());
     float cover = static_cast<float>(p < 0.5 ? p * 2 : 2 - p * 2);
     if (transition.kind == TransitionKind::RoundFade) {
@@ -505,6 +571,10 @@ void SdlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* 
     if (texture && !device)
         return;
     SDL_BlendMode sdlBlend = toSdlBlend(blend);
+    // Opaque plain colour looks the same unblended, and SDL's software triangles are far cheaper so.
+    if (!texture && blend == BlendMode::Normal && fastPaths_ &&
+        std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; }))
+        sdlBlend = SDL_BLENDMODE_NONE;
     beginBatch(device, sdlBlend);
     int first = static_cast<int>(vertices_.size());
     int base = first - batchVertex_;
@@ -700,6 +770,12 @@ void SdlRenderer::closeBatch() {
 }
 
 void SdlRenderer::execute(const Command& c) {
+    if (c.fill && c.texture) { // a copy of a whole picture onto a rectangle
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.fillRect);
+        ++drawCalls_;
+        return;
+    }
     if (c.fill) {
         SDL_SetRenderDrawBlendMode(renderer_, c.blend);
         SDL_SetRenderDrawColor(renderer_, c.fillColor.r, c.fillColor.g, c.fillColor.b, c.fillColor.a);

@@ -72,6 +72,10 @@ class SdlRenderer final : public Renderer {
     bool isSoftware() const { return software_; }
     // Off: every quad is handed to SDL as it comes, modulated and blended (for the bench's comparison).
     void setFastPaths(bool on) { fastPaths_ = on; }
+    // On (the default): a transition that starts right after a frame of its outgoing scene was drawn
+    // shows a copy of that frame, and the outgoing scene and its pictures go at once. Off: the outgoing
+    // scene is drawn and held until the transition ends.
+    void setPicturesOfOutgoingScenes(bool on) { outgoingPictures_ = on; }
     // The pixel layout of the device textures.
     uint32_t textureFormat() const { return textureFormat_; }
     // When pictures may be left out of a frame (the window), the bytes uploaded to the device in one
@@ -142,6 +146,9 @@ class SdlRenderer final : public Renderer {
     void drawTree(Node& node, const AffineTransform& parent);
     void drawTransition(const TransitionState& transition, Scene* incoming);
     void drawRing(float radius, Color4B color);
+    void keepOutgoingSceneAsPicture(const Director& director);
+    bool copyOutputToSnapshot();
+    void drawSnapshot();
     void beginBatch(SDL_Texture* texture, SDL_BlendMode blend);
     void updateProjection();
     SDL_FPoint project(Vec2 p) const {
@@ -219,6 +226,14 @@ class SdlRenderer final : public Renderer {
     // Uploads after this long in one frame wait for the next (a scene's pictures arrive over a few frames).
     static constexpr double kUploadSecondsPerFrame = 0.004;
     uint64_t frameNumber_ = 0;
+    // The last frame drawn: after which of the Director's ticks, and whether the output still shows it
+    // whole (no picture left out, not resized since).
+    uint64_t lastDrawnTick_ = 0;
+    bool lastFrameWhole_ = false;
+    bool outgoingPictures_ = true;
+    SDL_Texture* snapshot_ = nullptr; // the outgoing scene's last frame, during a transition
+    SDL_Point snapshotSize_{0, 0};
+    uint32_t snapshotVersion_ = 0;
 
     struct BakeKey {
         Texture* texture;

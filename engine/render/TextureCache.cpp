@@ -100,7 +100,8 @@ void TextureCache::releasePicturesOfGoneScenes(const Director& director) {
         lastScene_ = running;
         purgePending_ = true;
     }
-    if (purgePending_ && !director.isInTransition() && !director.isSceneSwitchPending()) {
+    bool outgoingGone = !director.isInTransition() || !director.getTransition().outgoing;
+    if (purgePending_ && outgoingGone && !director.isSceneSwitchPending()) {
         purgePending_ = false;
         removeUnused();
     }

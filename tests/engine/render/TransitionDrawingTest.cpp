@@ -2,6 +2,10 @@
 #include "RenderFixture.h"
 
 #include "engine/render/LayerColor.h"
+#include "engine/render/TextureCache.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace eng::test {
 namespace {
@@ -59,6 +63,53 @@ TEST_F(TransitionDrawingTest, RoundFadeClosesACircleOnTheOldSceneAndOpensOnTheNe
     draw();
     EXPECT_TRUE(near(at(384, 512), kGreen));
     EXPECT_TRUE(near(at(5, 5), kBlack));
+}
+
+// Drawn frame by frame, as in a window, a fade shows a copy of the outgoing scene's last frame, and
+// that scene and its pictures go at once instead of when the fade ends; every frame looks the same as
+// when the scene itself is drawn.
+TEST_F(TransitionDrawingTest, AFadeDrawnFrameByFrameLetsTheOutgoingSceneGoAtOnceAndLooksTheSame) {
+    const std::string picture =
+        (std::filesystem::temp_directory_path() / ("lv-outgoing-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    Ptr<Texture> blue = solidTexture(64, 64, kBlue);
+    ASSERT_TRUE(savePngOf(*blue, picture));
+    TextureCache& cache = Graphics::get().textures();
+    struct Run {
+        std::vector<std::vector<uint8_t>> frames;
+        bool pictureGoneEarly = false;
+    };
+    auto play = [&](bool outgoingPictures) {
+        Graphics::get().renderer().setPicturesOfOutgoingScenes(outgoingPictures);
+        Ptr<Scene> from = Scene::create();
+        from->addChild(LayerColor::create(kRed));
+        Ptr<Sprite> sprite = Sprite::create(picture);
+        sprite->setPosition({384, 512});
+        from->addChild(sprite);
+        sprite = nullptr;
+        driver.runScene(from);
+        driver.step();
+        driver.readFrame();
+        Ptr<Scene> to = Scene::create();
+        to->addChild(LayerColor::create(kGreen));
+        driver.director().replaceScene(to, TransitionKind::Fade, 0.5);
+        from = nullptr;
+        Run run;
+        for (int f = 0; f < 60 && (f == 0 || driver.director().isInTransition()); ++f) {
+            driver.step();
+            run.frames.push_back(driver.readFrame());
+            if (f == 2)
+                run.pictureGoneEarly = driver.director().isInTransition() && !cache.find(picture);
+        }
+        return run;
+    };
+    Run drawn = play(false), copied = play(true);
+    std::filesystem::remove(picture);
+    EXPECT_FALSE(drawn.pictureGoneEarly) << "held by the outgoing scene to the end";
+    EXPECT_TRUE(copied.pictureGoneEarly) << "gone with the outgoing scene";
+    ASSERT_EQ(drawn.frames.size(), copied.frames.size());
+    for (size_t f = 0; f < drawn.frames.size(); ++f)
+        EXPECT_TRUE(drawn.frames[f] == copied.frames[f]) << "frame " << f << " differs";
 }
 
 } // namespace
