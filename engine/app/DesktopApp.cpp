@@ -138,7 +138,7 @@ bool DesktopApp::openWindow() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     bool software = options_.softwareRenderer;
-    if (!software && !rendererNamedByUser() && !hasGraphicsDevice()) {
+    if (!software && !rendererNamedByUser() && !hasGraphicsDevice(options_.deviceFolder.c_str())) {
         log::info("Desktop", "no graphics device: drawing in software");
         software = true;
     }

@@ -30,8 +30,9 @@ namespace eng {
 
 struct DesktopOptions {
     std::string title = "Lollyvale";
-    bool softwareRenderer = false; // for old machines without a usable GPU driver
-    bool letterbox = true;         // keep the design's shape with bars; false: stretch over the window
+    bool softwareRenderer = false;     // for old machines without a usable GPU driver
+    std::string deviceFolder = "/dev"; // where graphics devices are looked for (RendererChoice.h)
+    bool letterbox = true;             // keep the design's shape with bars; false: stretch over the window
     Color4B barColour{0, 0, 0, 255};
     // When set, asked for the bars' colour once the window is open, instead of barColour (so that a
     // colour worked out from a picture is found while the window opens).

@@ -15,8 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -187,16 +191,35 @@ TEST(WindowShapeTest, WhereGlDrawsInSoftwareTheWindowDrawsOnSdlsSoftwareRenderer
 
     eng::HeadlessDriver headless({LV_ASSET_DIR, "", 1});
     FlatGame game;
-    auto drawsInSoftware = [&game] {
+    // A machine without a graphics device, and one with a device whose GL still draws in software
+    // (a folder with a DRM node stands in for its /dev).
+    namespace fs = std::filesystem;
+    const fs::path noDevice = fs::temp_directory_path() / ("lv-nodev-" + std::to_string(::getpid()));
+    const fs::path withDevice = fs::temp_directory_path() / ("lv-dev-" + std::to_string(::getpid()));
+    fs::create_directories(noDevice);
+    fs::create_directories(withDevice / "dri");
+    std::ofstream(withDevice / "dri" / "card0").put('\n');
+    auto drawsInSoftware = [&game](const fs::path& devices) {
         eng::DesktopOptions options;
+        options.deviceFolder = devices.string();
         options.maxFrames = 3;
         bool software = false;
-        options.beforeEachFrame = [&software] { software = eng::Graphics::get().renderer().isSoftware(); };
+        WindowPixels pixels;
+        options.beforeEachFrame = [&] {
+            software = eng::Graphics::get().renderer().isSoftware();
+            pixels.read();
+        };
         EXPECT_EQ(eng::DesktopApp(game, options).run(), 0);
+        EXPECT_TRUE(pixels.width > 0 &&
+                    near(pixels.at(pixels.width / 2, pixels.height / 2), FlatGame::kPicture))
+            << "the picture is shown";
         return software;
     };
-    EXPECT_TRUE(drawsInSoftware());
+    EXPECT_TRUE(drawsInSoftware(noDevice));
+    EXPECT_TRUE(drawsInSoftware(withDevice));
     ::setenv("SDL_RENDER_DRIVER", "opengl", 1);
-    EXPECT_FALSE(drawsInSoftware()) << "the renderer the user named";
+    EXPECT_FALSE(drawsInSoftware(withDevice)) << "the renderer the user named";
     ::unsetenv("SDL_RENDER_DRIVER");
+    fs::remove_all(noDevice);
+    fs::remove_all(withDevice);
 }
