@@ -86,7 +86,18 @@ void Director::replaceScene(const Ptr<Scene>& scene, TransitionKind kind, double
         runWithScene(scene);
         return;
     }
-    pending_ = {scene, kind, duration, false};
+    pending_ = {scene, kind, duration, false, nullptr};
+    pendingPop_ = false;
+}
+
+void Director::replaceScene(SceneMaker make, TransitionKind kind, double duration) {
+    if (!make)
+        return;
+    if (!running_) {
+        replaceScene(make(), kind, duration);
+        return;
+    }
+    pending_ = {nullptr, kind, duration, false, std::move(make)};
     pendingPop_ = false;
 }
 
@@ -97,7 +108,7 @@ void Director::pushScene(const Ptr<Scene>& scene) {
         runWithScene(scene);
         return;
     }
-    pending_ = {scene, TransitionKind::None, 0, true};
+    pending_ = {scene, TransitionKind::None, 0, true, nullptr};
     pendingPop_ = false;
 }
 
@@ -116,7 +127,7 @@ void Director::leaveStage(const Ptr<Scene>& scene, bool cleanup) {
 }
 
 void Director::performPendingSwitch() {
-    if (!pending_.scene && !pendingPop_)
+    if (!isSceneSwitchPending())
         return;
     Ptr<Scene> outgoing = running_;
     Ptr<Scene> incoming;
@@ -128,6 +139,12 @@ void Director::performPendingSwitch() {
         stack_.pop_back();
     } else {
         incoming = request.scene;
+    }
+    if (!incoming && request.make)
+        incoming = request.make(); // its pictures start loading now, as the old scene's are let go
+    if (!incoming) {
+        log::error("Director", "the next scene could not be made; the scene stays as it is");
+        return;
     }
     // A transition still running ends now: its outgoing scene is dropped.
     transition_ = {};

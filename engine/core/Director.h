@@ -49,10 +49,15 @@ class Director {
     void runWithScene(const Ptr<Scene>& scene);
     void replaceScene(const Ptr<Scene>& scene);
     void replaceScene(const Ptr<Scene>& scene, TransitionKind kind, double duration);
+    // The same with the scene made at the switch itself rather than now: its pictures then start
+    // loading as the old scene's are let go (a transition drawn frame by frame keeps only a picture of
+    // the old scene), not a frame or more before.
+    using SceneMaker = std::function<Ptr<Scene>()>;
+    void replaceScene(SceneMaker make, TransitionKind kind, double duration);
     void pushScene(const Ptr<Scene>& scene);
     void popScene();
     Scene* getRunningScene() const { return running_.get(); }
-    bool isSceneSwitchPending() const { return pending_.scene != nullptr || pendingPop_; }
+    bool isSceneSwitchPending() const { return pending_.scene != nullptr || pending_.make || pendingPop_; }
     const TransitionState& getTransition() const { return transition_; }
     // The running transition lets go of its outgoing scene (a picture of it stands in for it).
     void releaseTransitionOutgoing() { transition_.outgoing = nullptr; }
@@ -116,6 +121,7 @@ class Director {
         TransitionKind kind = TransitionKind::None;
         double duration = 0;
         bool push = false;
+        SceneMaker make; // instead of scene: made at the switch
     };
     struct Claim {
         Ptr<TouchListener> listener;

@@ -159,14 +159,14 @@ bool SdlRenderer::drawFrame(const Director& director) {
     uploadedThisFrame_ = 0;
     uploadSeconds_ = 0;
     ++frameNumber_;
-    if (Services* engine = Services::current())
-        engine->extension<Graphics>().textures().releasePicturesOfGoneScenes(director);
     if (!(director.getWinSize() == design_))
         setDesignSize(director.getWinSize());
     while (!targets_.empty())
         popTarget();
     flush();
     keepOutgoingSceneAsPicture(director);
+    if (Services* engine = Services::current())
+        engine->extension<Graphics>().textures().releasePicturesOfGoneScenes(director);
     // Build the frame: the draw list, its batches and a mark for every thing drawn.
     std::swap(marks_, lastMarks_);
     marks_.clear();

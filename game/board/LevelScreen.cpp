@@ -491,8 +491,8 @@ void LevelScreen::redirectToLevel() {
     const MiniGame miniGame = enterStationMiniGame();
     if (miniGame == MiniGame::None)
         return;
-    eng::Engine::get().director().replaceScene(scenes::miniGame(miniGame), eng::TransitionKind::RoundFade,
-                                               1.0);
+    eng::Engine::get().director().replaceScene([miniGame] { return scenes::miniGame(miniGame); },
+                                               eng::TransitionKind::RoundFade, 1.0);
 }
 
 // ---- touches and keys ------------------------------------------------------------------------------

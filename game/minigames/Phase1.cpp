@@ -172,7 +172,7 @@ void Phase1::speakVocal() {
         runToTheRight(),
         eng::call([] {
             Touch_Disable();
-            director().replaceScene(scenes::board(), eng::TransitionKind::Fade, 0.1);
+            director().replaceScene([] { return scenes::board(); }, eng::TransitionKind::Fade, 0.1);
         }),
     }));
 

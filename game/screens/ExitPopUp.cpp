@@ -186,7 +186,8 @@ void ExitPopUp::leaveForBoard() {
     // The effects paused with the mini-game are never resumed; stopping them keeps them from holding
     // the sound channels for the rest of the run.
     eng::Engine::get().audio().stopAllEffects();
-    eng::Engine::get().director().replaceScene(scenes::board(), eng::TransitionKind::Fade, kBoardFadeSeconds);
+    eng::Engine::get().director().replaceScene([] { return scenes::board(); }, eng::TransitionKind::Fade,
+                                               kBoardFadeSeconds);
 }
 
 void ExitPopUp::stopQuestionVoice() {

@@ -59,7 +59,7 @@ bool PlaceholderScene::onTouchesBegan(const eng::Touch& touch) {
         return true;
     if (!isMiniGameStandIn()) {
         leaving_ = true;
-        eng::Engine::get().director().replaceScene(scenes::board(), eng::TransitionKind::Fade,
+        eng::Engine::get().director().replaceScene([] { return scenes::board(); }, eng::TransitionKind::Fade,
                                                    kToBoardFadeSeconds);
         return true;
     }

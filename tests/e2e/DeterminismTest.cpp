@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint64_t kGoldenTraceHash = 0xaf37c28d34a78b85ull;
+constexpr uint64_t kGoldenTraceHash = 0xdf29f3d949ba7657ull;
 
 uint64_t fnv1a(const std::string& text) {
     uint64_t hash = 0xcbf29ce484222325ull;

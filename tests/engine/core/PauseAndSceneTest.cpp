@@ -103,6 +103,34 @@ TEST(SceneTest, SwitchHookSeesEveryReplacePushAndPop) {
     EXPECT_FLOAT_EQ(b->getScaleY(), 0.9f);
 }
 
+// A scene asked for by its maker is made at the switch, not when asked for; a maker that makes none
+// leaves the running scene running.
+TEST(SceneTest, AMadeSceneIsMadeAtTheSwitchAndNoneMadeLeavesTheSceneAsItIs) {
+    HeadlessDriver driver;
+    auto first = Scene::create();
+    driver.runScene(first);
+    int made = 0;
+    driver.director().replaceScene(
+        [&] {
+            ++made;
+            return Scene::create();
+        },
+        TransitionKind::Fade, 0.5);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(driver.director().isSceneSwitchPending());
+    driver.step();
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(driver.runningScene(), first.get());
+    EXPECT_TRUE(driver.director().isInTransition());
+
+    Scene* running = driver.runningScene();
+    driver.director().replaceScene([] { return Ptr<Scene>(); }, TransitionKind::None, 0);
+    driver.advance(1);
+    EXPECT_EQ(driver.runningScene(), running);
+    EXPECT_TRUE(running->isRunning());
+    EXPECT_FALSE(driver.director().isSceneSwitchPending());
+}
+
 TEST(SceneTest, LayerScalesAroundItsCentreAndIgnoresItsAnchorForPlacement) {
     HeadlessDriver driver;
     auto layer = Layer::create();
