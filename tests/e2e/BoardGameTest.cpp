@@ -208,8 +208,7 @@ TEST_F(BoardGameTest, ScreenshotOfTheBoardAfterAFewTurns) {
         },
         300));
     driver.advance(1.2);
-    const std::filesystem::path shot =
-        std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots" / "board-after-a-few-turns.png";
+    const std::filesystem::path shot = testing::screenshotPath("board-after-a-few-turns.png");
     ASSERT_TRUE(driver.captureFrame(shot.string()));
     std::cout << "[ NOTE ] board screenshot: " << shot.string() << "\n";
 }
@@ -220,8 +219,7 @@ TEST_F(BoardGameTest, ScreenshotOfThePausePopup) {
     tapOn(dynamic_cast<PlaceholderScene*>(runningLayer())->levelButton());
     driver.advance(0.5);
     ASSERT_NE(childOfType<ExitPopUp>(runningLayer()), nullptr);
-    const std::filesystem::path shot =
-        std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots" / "pause-popup.png";
+    const std::filesystem::path shot = testing::screenshotPath("pause-popup.png");
     ASSERT_TRUE(driver.captureFrame(shot.string()));
     std::cout << "[ NOTE ] pause popup screenshot: " << shot.string() << "\n";
 }

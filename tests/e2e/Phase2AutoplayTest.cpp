@@ -17,15 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace game {
 namespace {
 
-std::string screenshotPath(const std::string& name) {
-    return (std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots" / name).string();
-}
+using testing::screenshotPath;
 
 class Phase2Autoplay : public ::testing::Test, public testing::SceneDriver {
   protected:

@@ -37,6 +37,13 @@ namespace game::testing {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
+// Where the scene tests save the frames they take for a look: <build>/screenshots/<name>.
+inline std::string screenshotPath(const std::string& name) {
+    std::filesystem::path folder = std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
 using AnimationLengths = std::vector<std::pair<std::string, float>>;
 
 // A temporary asset folder, removed with the object. addSkeleton writes "skeletons/Name.json" and its

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -407,14 +406,11 @@ TEST_F(Phase3Test, TheFirstTwoShowingsGiveWayToANewFieldAndTheThirdEndsWithTheBu
 // way, under <build>/screenshots/)
 // -----------------------------------------------------------------------------------
 
+using testing::screenshotPath;
+
 class Phase3AutoplayTest : public ::testing::Test, public testing::SceneDriver {
   protected:
     Phase3AutoplayTest() : SceneDriver(testing::ScenePack::Default) {}
-    static std::string screenshotPath(const std::string& name) {
-        std::filesystem::path folder = std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots";
-        std::filesystem::create_directories(folder);
-        return (folder / name).string();
-    }
 };
 
 TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThroughThePausePopup) {

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,9 +23,7 @@
 namespace game {
 namespace {
 
-std::string screenshotPath(const std::string& name) {
-    return (std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots" / name).string();
-}
+using testing::screenshotPath;
 
 class TapToMoveTest : public ::testing::Test, public testing::SceneDriver {
   protected:
