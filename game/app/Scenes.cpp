@@ -24,7 +24,7 @@ eng::Ptr<eng::Scene> board() {
 eng::Ptr<eng::Scene> miniGame(MiniGame which) {
     if (which == MiniGame::None)
         return eng::Scene::create();
-    return stationOf(static_cast<int>(which))->createScene();
+    return stationOf(stationOfMiniGame(which))->createScene();
 }
 
 } // namespace game::scenes

@@ -2,8 +2,9 @@
 // Scenes: where every scene of the game is made, so that scenes can lead to one another without
 // knowing one another's classes. Each function returns a new scene, ready to run or to replace the
 // running one.
+#include "game/app/StationFacts.h"
+
 #include "engine/core/Node.h"
-#include "game/board/BoardRules.h"
 
 namespace game::scenes {
 

@@ -59,8 +59,7 @@ std::unique_ptr<KitchenStep> makeStep(int step, Phase8& kitchen) {
 } // namespace
 
 // The kitchen writes Phs8_View_Counter itself, step by step; it advances no counter at init.
-const MiniGameDef Phase8::kDef{"Phase8", /*station*/ 7, /*showingCounter*/ nullptr, /*keyBack*/ 2.0f,
-                               /*holdTouches*/ 2.0f};
+const MiniGameDef Phase8::kDef = MiniGameDef{"Phase8", MiniGame::Phase8}.withHoldTouches(2.0f);
 
 Phase8::~Phase8() = default;
 

@@ -29,7 +29,7 @@ void expectFills(const std::string& file, double wait) {
 }
 
 TEST(LinesFillTheirWaits, EveryTaskPopupLine) {
-    for (int level = 1; level <= kStations; ++level) {
+    for (int level = 1; level <= kStationCount; ++level) {
         const CharacterPopup::TaskLines& lines = stationOf(level)->taskLines;
         SCOPED_TRACE("station " + std::to_string(level));
         expectFills(lines.firstLine, lines.firstLineSeconds);
