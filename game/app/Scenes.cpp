@@ -27,4 +27,9 @@ eng::Ptr<eng::Scene> miniGame(MiniGame which) {
     return stationOf(stationOfMiniGame(which))->createScene();
 }
 
+void decodePicturesAhead(MiniGame which) {
+    if (const Station* station = stationOf(stationOfMiniGame(which)))
+        decodeStationPicturesAhead(*station);
+}
+
 } // namespace game::scenes

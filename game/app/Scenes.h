@@ -14,5 +14,8 @@ eng::Ptr<eng::Scene> openingRun();
 eng::Ptr<eng::Scene> board();
 // The mini-game of a station; an empty scene for MiniGame::None.
 eng::Ptr<eng::Scene> miniGame(MiniGame which);
+// Starts decoding the pictures of a mini-game's first screen, so that its scene finds them ready;
+// nothing for MiniGame::None.
+void decodePicturesAhead(MiniGame which);
 
 } // namespace game::scenes

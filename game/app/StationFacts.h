@@ -43,4 +43,12 @@ constexpr int stationTile(int station) {
     return station >= 1 && station <= kStationCount ? kStationFacts[station - 1].tile : 0;
 }
 
+// The station (1 … 7) on a board tile; 0 for a tile without one.
+constexpr int stationAtTile(int tile) {
+    for (int i = 0; i < kStationCount; ++i)
+        if (kStationFacts[i].tile == tile)
+            return i + 1;
+    return 0;
+}
+
 } // namespace game

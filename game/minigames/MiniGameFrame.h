@@ -45,6 +45,7 @@
 #include "game/common/GameLayer.h"
 #include "game/common/IdleReminder.h"
 #include "game/common/OneFingerDrag.h"
+#include "game/common/PraiseVoices.h"
 #include "game/common/TapToMove.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
@@ -237,9 +238,5 @@ class MiniGameFrame : public GameLayer {
     eng::Ptr<CharacterPopup> taskPopup_;
     bool autoplayAskedToLeave_ = false; // the autoplay tapped the level button: its game is played out
 };
-
-// The praise voices (r mod 7) and correction voices (r mod 6) of the mini-games.
-const char* praiseVoice(uint32_t r);
-const char* correctionVoice(uint32_t r);
 
 } // namespace game

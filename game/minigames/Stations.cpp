@@ -63,13 +63,6 @@ const std::array<Station, kStationCount>& stations() {
 
 } // namespace
 
-const Station* stationOnTile(int tile) {
-    for (int station = 1; station <= kStationCount; ++station)
-        if (stationTile(station) == tile)
-            return stationOf(station);
-    return nullptr;
-}
-
 void decodeStationPicturesAhead(const Station& station) {
     eng::Engine& engine = eng::Engine::get();
     std::vector<std::string> pictures;

@@ -34,8 +34,6 @@ struct Station {
 
 // Station 1 … 7 (Which_Level); null for any other index.
 const Station* stationOf(int whichLevel);
-// The station on a board tile; null for a tile without one.
-const Station* stationOnTile(int tile);
 // Starts decoding the pictures of the station's mini-game, so that its scene finds them ready.
 void decodeStationPicturesAhead(const Station& station);
 
