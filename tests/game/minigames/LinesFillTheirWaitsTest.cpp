@@ -5,7 +5,7 @@
 #include "game/board/LevelScreen.h"
 #include "game/common/SceneDriver.h"
 #include "game/minigames/Stations.h"
-#include "tools/assets/Mp3Info.h"
+#include "engine/audio/Mp3Info.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 constexpr double kLongestSilence = 1.5;
 
 double packSeconds(const std::string& file) {
-    const lv::assets::Mp3Info info = lv::assets::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
+    const eng::Mp3Info info = eng::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
     return info.valid ? info.seconds : 0;
 }
 
