@@ -236,9 +236,7 @@ TEST_F(Phase8Test, AChosenFlavourTintsTheCupsAndSpeaksItsNameExceptForLime) {
     const Case cases[] = {{2, nullptr}, {4, "Oh! Thats the banana flavour.mp3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("flavour " + std::to_string(c.flavour));
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+        testing::resetProcessForScenes();
         driver.sounds().clear();
         Phase8* kitchen = showStep(1);
         KitchenMixing* step = mixing(kitchen);
