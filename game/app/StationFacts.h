@@ -19,7 +19,7 @@ struct StationFact {
 
 // Stations 1 … 7 in board order (index = station − 1).
 inline constexpr StationFact kStationFacts[] = {
-    {MiniGame::Phase2, 13}, {MiniGame::Phase3, 33}, {MiniGame::Phase4, 44}, {MiniGame::Phase5, 53},
+    {MiniGame::Phase2, 13}, {MiniGame::Phase3, 33}, {MiniGame::Phase4, 44},  {MiniGame::Phase5, 53},
     {MiniGame::Phase6, 65}, {MiniGame::Phase7, 86}, {MiniGame::Phase8, 100},
 };
 

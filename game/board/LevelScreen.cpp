@@ -8,11 +8,11 @@
 #include "game/common/CustomActions.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
+#include "game/common/PraiseVoices.h"
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
-#include "game/common/PraiseVoices.h"
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"

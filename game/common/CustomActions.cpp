@@ -91,7 +91,8 @@ eng::Ptr<eng::FiniteTimeAction> CCImageChange::cloneFinite() const {
 // ---- CCSetAnimation, CCAddAnimation ---------------------------------------------------------------
 
 template <TrackChange kChange>
-SkeletonAnimationStep<kChange>::SkeletonAnimationStep(eng::SkeletonNode* skeleton, std::string name, bool loop)
+SkeletonAnimationStep<kChange>::SkeletonAnimationStep(eng::SkeletonNode* skeleton, std::string name,
+                                                      bool loop)
     : eng::ActionInterval(0), skeleton_(skeleton), name_(std::move(name)), loop_(loop) {}
 
 template <TrackChange kChange> void SkeletonAnimationStep<kChange>::update(double) {

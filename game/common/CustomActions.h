@@ -80,7 +80,9 @@ template <TrackChange kChange> class SkeletonAnimationStep final : public eng::A
 
     void update(double fraction) override;
     eng::Ptr<eng::FiniteTimeAction> reverse() const override { return cloneFinite(); }
-    eng::Ptr<eng::FiniteTimeAction> cloneFinite() const override { return create(skeleton_.get(), name_, loop_); }
+    eng::Ptr<eng::FiniteTimeAction> cloneFinite() const override {
+        return create(skeleton_.get(), name_, loop_);
+    }
 
   private:
     eng::Ptr<eng::SkeletonNode> skeleton_;

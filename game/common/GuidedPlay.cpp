@@ -3,9 +3,9 @@
 #include "game/app/GameState.h"
 
 #include "engine/app/Engine.h"
+#include "engine/audio/Mp3Info.h"
 #include "engine/core/Action.h"
 #include "engine/core/Assets.h"
-#include "engine/audio/Mp3Info.h"
 
 #include <algorithm>
 #include <set>

@@ -263,10 +263,10 @@ void KitchenDecoration::celebrate() {
     GameLayer::Touch_Disable();
     k.startCompletionBurst();
     k.layer().runAction(eng::seq({eng::delay(kCelebrationSeconds), eng::call([&k] {
-                              GameLayer::Touch_Enable();
-                              k.levelButton()->setTag(0);
-                              k.startLevelButtonPulse();
-                          })}));
+                                      GameLayer::Touch_Enable();
+                                      k.levelButton()->setTag(0);
+                                      k.startLevelButtonPulse();
+                                  })}));
 }
 
 // ---- autoplay --------------------------------------------------------------------------------------

@@ -75,9 +75,9 @@ void KitchenFridge::build() {
 
     blinkAtTheHandle();
     if (eng::Sprite* background = k.background())
-        background->runAction(eng::seq({eng::delay(0.5), eng::call([this] {
-                                            kitchen().playEffect("Great job!! Now place it in the fridge.mp3");
-                                        })}));
+        background->runAction(eng::seq(
+            {eng::delay(0.5),
+             eng::call([this] { kitchen().playEffect("Great job!! Now place it in the fridge.mp3"); })}));
 }
 
 void KitchenFridge::hideHint() {
@@ -187,7 +187,7 @@ void KitchenFridge::putTheTrayIn() {
     fridge_->setOpacity(kDoorClosed);
     fridge_->setTag(kInsideTag);
     k.layer().schedule([this](float) { increaseProgressStep4(); }, kCoolingTimer, kTickSeconds,
-               eng::Node::kRepeatForever, kFirstTick);
+                       eng::Node::kRepeatForever, kFirstTick);
     fridge_->runAction(eng::delay(kLockSeconds)); // the fridge stays shut meanwhile
 }
 

@@ -457,10 +457,11 @@ void KitchenMixing::pourFlavour(int cup) {
     if (cup < kLastCup) {
         then = eng::call([this, cup] { makeDue(cup + 1); });
     } else {
-        then = eng::seq({eng::call([this] {
-                             mixingSpoon_->runAction(eng::easeBackOut(eng::moveBy(0.5, {-500 * POSX(), 0})));
-                         }),
-                         eng::delay(1.0), playVoice(kitchen(), "Mix it properly with the help of spoon.mp3")});
+        then =
+            eng::seq({eng::call([this] {
+                          mixingSpoon_->runAction(eng::easeBackOut(eng::moveBy(0.5, {-500 * POSX(), 0})));
+                      }),
+                      eng::delay(1.0), playVoice(kitchen(), "Mix it properly with the help of spoon.mp3")});
     }
     kitchen().background()->runAction(eng::seq({eng::delay(1.8), then}));
 }

@@ -79,7 +79,8 @@ void KitchenMoulds::build() {
 }
 
 eng::Vec2 KitchenMoulds::inLayer(const eng::Node* child) const {
-    return kitchen().layer().convertToNodeSpace(child->getParent()->convertToWorldSpace(child->getPosition()));
+    return kitchen().layer().convertToNodeSpace(
+        child->getParent()->convertToWorldSpace(child->getPosition()));
 }
 
 eng::Vec2 KitchenMoulds::placeOfStick(int k) const {

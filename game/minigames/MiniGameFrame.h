@@ -70,7 +70,7 @@ enum class TaskPopupOn { FirstShowing, EveryShowing };
 // The facts of one mini-game, stated once: a def starts from the frame's defaults and names only what
 // differs, e.g. MiniGameDef{"Phase4", MiniGame::Phase4}.withTaskPopup(TaskPopupOn::EveryShowing).
 struct MiniGameDef {
-    const char* className = "";    // "Phase5": the analytics name is "Lollyvale : Phase5"
+    const char* className = ""; // "Phase5": the analytics name is "Lollyvale : Phase5"
     MiniGame miniGame = MiniGame::None;
     int station = 0;               // Which_Level 1 … 7, from the station table
     int* showingCounter = nullptr; // advanced in step 3; null: the scene counts no showings
@@ -85,9 +85,15 @@ struct MiniGameDef {
     constexpr MiniGameDef(const char* name, MiniGame game)
         : className(name), miniGame(game), station(stationOfMiniGame(game)) {}
 
-    constexpr MiniGameDef withShowingCounter(int* counter) const { return with(&MiniGameDef::showingCounter, counter); }
-    constexpr MiniGameDef withKeyBackDelay(float seconds) const { return with(&MiniGameDef::keyBackDelay, seconds); }
-    constexpr MiniGameDef withHoldTouches(float seconds) const { return with(&MiniGameDef::holdTouches, seconds); }
+    constexpr MiniGameDef withShowingCounter(int* counter) const {
+        return with(&MiniGameDef::showingCounter, counter);
+    }
+    constexpr MiniGameDef withKeyBackDelay(float seconds) const {
+        return with(&MiniGameDef::keyBackDelay, seconds);
+    }
+    constexpr MiniGameDef withHoldTouches(float seconds) const {
+        return with(&MiniGameDef::holdTouches, seconds);
+    }
     constexpr MiniGameDef withTaskPopup(TaskPopupOn on) const { return with(&MiniGameDef::taskPopup, on); }
     constexpr MiniGameDef withLevelButton(LevelButtonVisibility visibility) const {
         return with(&MiniGameDef::levelButton, visibility);

@@ -124,7 +124,8 @@ void sway(eng::Node* tree, float a) {
 } // namespace
 
 // The task popup opens every time; the idle reminder repeats the question.
-const MiniGameDef Phase4::kDef = MiniGameDef{"Phase4", MiniGame::Phase4}.withTaskPopup(TaskPopupOn::EveryShowing).withIdleReminder();
+const MiniGameDef Phase4::kDef =
+    MiniGameDef{"Phase4", MiniGame::Phase4}.withTaskPopup(TaskPopupOn::EveryShowing).withIdleReminder();
 
 bool Phase4::fits(int kind, int count) {
     switch (kind) {

@@ -130,7 +130,8 @@ constexpr double kNextShowingFade = 0.5;
 } // namespace
 
 // Phs7_View_Counter counts the showings, but the next showing advances it, not init.
-const MiniGameDef Phase7::kDef = MiniGameDef{"Phase7", MiniGame::Phase7}.withLevelButtonX(300).withParticleZ(1000);
+const MiniGameDef Phase7::kDef =
+    MiniGameDef{"Phase7", MiniGame::Phase7}.withLevelButtonX(300).withParticleZ(1000);
 
 // ---- the scene ------------------------------------------------------------------------------------
 

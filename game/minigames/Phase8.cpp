@@ -79,7 +79,9 @@ class Phase8::StepKitchen final : public Kitchen {
     void startSmallBurst(eng::Vec2 point) override { scene_.startSmallBurst(point); }
     void startCompletionBurst() override { scene_.startCompletionBurst(); }
     void startLevelButtonPulse() override { scene_.startLevelButtonPulse(); }
-    void goToStep(int next, double delay, bool keepEventsOn) override { scene_.goToStep(next, delay, keepEventsOn); }
+    void goToStep(int next, double delay, bool keepEventsOn) override {
+        scene_.goToStep(next, delay, keepEventsOn);
+    }
     OneFingerDrag& fingerDrag() override { return scene_.fingerDrag(); }
     eng::Vec2 lastTouchPosition() const override { return scene_.lastTouchPosition(); }
     void holdTouchesFor(float seconds) override { scene_.holdTouchesFor(seconds); }

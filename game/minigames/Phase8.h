@@ -1,5 +1,5 @@
 #pragma once
-// Phase8: the candy kitchen, the mini-game of station 7, in six kitchen steps, one showing each;
+// Phase8: the candy kitchen, the last station's mini-game, in six kitchen steps, one showing each;
 // Phs8_View_Counter holds the step and Phs8_Which_Fruit_Flavor the flavour chosen in step 1. Only
 // step 1 introduces the task; steps 2–6 open with the level button shown.
 //

@@ -82,7 +82,8 @@ class MainScreen final : public GameLayer {
     };
     // A sound switch's tap: its flag (music, effects) flips, and with it its picture and the volume
     // it sets (0 or 1).
-    void flipSwitch(eng::Sprite* button, int& flag, SwitchPictures pictures, void (eng::Audio::*setVolume)(float));
+    void flipSwitch(eng::Sprite* button, int& flag, SwitchPictures pictures,
+                    void (eng::Audio::*setVolume)(float));
 
     // Whether the last touch lies inside the node's bounding box (in its parent's space).
     bool isTouched(const eng::Node* node) const;

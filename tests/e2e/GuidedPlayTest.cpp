@@ -1,8 +1,8 @@
 // A whole autoplayed game with guided play and the real pack: in its trace no character voice starts
 // while another still plays (by the lengths of the pack's lines), and the board's tile step is said.
 #include "game/common/GuidedPlay.h"
-#include "game/program/Program.h"
 #include "engine/audio/Mp3Info.h"
+#include "game/program/Program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The board with guided play on and the real pack: after a roll the hand shows the tile to tap, the
 // heroine says so once her praise has ended, and the tile is drawn above the tokens that stand on it.
+#include "engine/audio/Mp3Info.h"
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"
 #include "game/common/GuidedPlay.h"
 #include "game/common/SceneDriver.h"
 #include "game/effects/HintAnimation.h"
-#include "engine/audio/Mp3Info.h"
 
 #include "engine/app/Engine.h"
 

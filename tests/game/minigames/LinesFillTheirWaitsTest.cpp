@@ -1,11 +1,11 @@
 // The fixed waits after a spoken line — the task popup's and the board's introduction — against the
 // lines of the default pack: a child is never left before a dimmed, silent screen for more than 1.5 s,
 // and no line runs into what comes after its wait.
+#include "engine/audio/Mp3Info.h"
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"
 #include "game/common/SceneDriver.h"
 #include "game/minigames/Stations.h"
-#include "engine/audio/Mp3Info.h"
 
 #include <gtest/gtest.h>
 

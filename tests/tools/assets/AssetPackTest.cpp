@@ -1,7 +1,7 @@
 // The default asset pack against the game: every asset name the game's sources quote is in the
 // catalogue, and every catalogue entry is in the generated pack and loads.
-#include "tools/assets/Catalogue.h"
 #include "engine/audio/Mp3Info.h"
+#include "tools/assets/Catalogue.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
