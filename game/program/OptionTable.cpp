@@ -24,8 +24,7 @@ const std::vector<OptionRow>& programOptionTable() {
         {"kiosk", OptionValue::None, "", OptionReach::Anywhere,
          "full screen with no quit key, for classrooms",
          "Full screen for classrooms: closing the window, F11, the back key on the title screen and the "
-         "privacy "
-         "link do nothing; an adult quits with Ctrl+Shift+Q.",
+         "privacy link do nothing; an adult quits with Ctrl+Shift+Q.",
          [](O& o, const V&) { o.kiosk = o.fullscreen = true; }},
         {"mute", OptionValue::None, "", OptionReach::Anywhere, "no sound", "No sound.",
          [](O& o, const V&) { o.mute = true; }},
@@ -85,17 +84,15 @@ const std::vector<OptionRow>& programOptionTable() {
          "guided play for the youngest children: one voice at a time, the tile\n"
          "to tap shown and said, forgiving drags, parents' switches held 2 s",
          "Guided play for the youngest children: one voice at a time, the tile to tap shown and said, the "
-         "pause "
-         "popup's question said, reminders of what to do next, forgiving drags, and the title's switches "
-         "answering only to a press held for 2 seconds.",
+         "pause popup's question said, reminders of what to do next, forgiving drags, and the title's "
+         "switches answering only to a press held for 2 seconds.",
          [](O& o, const V&) { o.guided = true; }},
         {"tap-to-move", OptionValue::None, "", OptionReach::Anywhere,
          "every drag can also be done by two taps: one lifts the piece, the\n"
          "next puts it there (a tap on the piece puts it back)",
          "For children who cannot drag yet: every drag of a piece can also be done by two taps. A tap on a "
          "piece lifts it (it glows while it is held); the next tap moves it there and lets it go, and the "
-         "game "
-         "judges the drop as it judges a drag. A tap on the held piece puts it back.",
+         "game judges the drop as it judges a drag. A tap on the held piece puts it back.",
          [](O& o, const V&) { o.tapToMove = true; }},
         {"monkey", OptionValue::WholeNumber, "SEED", OptionReach::HeadlessOnly,
          "headless: a random player, the same one as the monkey test's seed SEED\n"

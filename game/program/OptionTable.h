@@ -39,14 +39,16 @@ struct ReadValue {
     int width = 0, height = 0;
 };
 
+// `valueNames` are the value's words as --help and the man page show them ("WxH", "DIR EVERY"; "" for
+// a switch). In `help` a '\n' goes on in an indented line; `manual` is one paragraph, whose "--name"s
+// are written as options. `set` is called once the value has been read and checked.
 struct OptionRow {
-    const char* name;  // without the leading "--"
-    OptionValue value; //
-    const char*
-        valueNames;     // the value as --help and the man page name it ("WxH", "DIR EVERY"); "" for a switch
-    OptionReach reach;  //
-    const char* help;   // the --help line; a '\n' goes on in an indented line
-    const char* manual; // the man page's paragraph; "--name" in it is written as an option
+    const char* name; // without the leading "--"
+    OptionValue value;
+    const char* valueNames;
+    OptionReach reach;
+    const char* help;
+    const char* manual;
     void (*set)(ProgramOptions& options, const ReadValue& value);
 };
 
