@@ -89,7 +89,7 @@ float forgivingSnap(float distance) {
 }
 
 OneVoiceAtATime::OneVoiceAtATime(std::unique_ptr<eng::Audio> inner, Hooks hooks)
-    : inner_(std::move(inner)), hooks_(std::move(hooks)) {}
+    : inner_(std::move(inner)), hooks_(std::move(hooks)), musicVolume_(inner_->getBackgroundMusicVolume()) {}
 
 OneVoiceAtATime::Hooks OneVoiceAtATime::gameHooks() {
     Hooks h;
@@ -122,6 +122,7 @@ double OneVoiceAtATime::voiceEndsAt() {
 
 int OneVoiceAtATime::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     const int id = nextId_++;
+    liftDuckIfNoVoice();
     if (loop || !isCharacterVoice(file)) {
         innerIds_[id] = inner_->playEffect(file, loop, pitch, pan, gain);
         return id;
@@ -130,8 +131,7 @@ int OneVoiceAtATime::playEffect(const std::string& file, bool loop, float pitch,
     const double seconds = hooks_.seconds(file);
     const double wait = voiceEndsAt() - now;
     if (wait <= 0) {
-        start(id, file, pitch, pan, gain);
-        voiceEnd_ = now + seconds;
+        start(id, file, pitch, pan, gain, seconds);
         return id;
     }
     if (isPassingVoice(file) && wait > kLongestWaitForPraise)
@@ -147,15 +147,46 @@ int OneVoiceAtATime::playEffect(const std::string& file, bool loop, float pitch,
             return; // stopped while it waited
         const double length = it->seconds;
         waiting_.erase(it);
-        start(id, file, pitch, pan, gain);
-        voiceEnd_ = hooks_.now() + length;
+        start(id, file, pitch, pan, gain, length);
     });
     return id;
 }
 
-void OneVoiceAtATime::start(int id, const std::string& file, float pitch, float pan, float gain) {
+void OneVoiceAtATime::start(int id, const std::string& file, float pitch, float pan, float gain,
+                            double seconds) {
     innerIds_[id] = inner_->playEffect(file, false, pitch, pan, gain);
     voiceId_ = id;
+    voiceEnd_ = hooks_.now() + seconds;
+    duckUntilTheVoiceEnds();
+}
+
+void OneVoiceAtATime::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = volume;
+    applyMusicVolume();
+}
+
+void OneVoiceAtATime::applyMusicVolume() {
+    inner_->setBackgroundMusicVolume(ducked_ ? musicVolume_ * kMusicUnderVoice : musicVolume_);
+}
+
+void OneVoiceAtATime::duckUntilTheVoiceEnds() {
+    const double now = hooks_.now();
+    if (voiceEnd_ <= now)
+        return;
+    if (!ducked_) {
+        ducked_ = true;
+        applyMusicVolume();
+    }
+    // A voice that comes after this one moves the end on; this call then finds a voice still playing.
+    if (eng::Node* scene = hooks_.scene())
+        hooks_.later(scene, voiceEnd_ - now, [this] { liftDuckIfNoVoice(); });
+}
+
+void OneVoiceAtATime::liftDuckIfNoVoice() {
+    if (!ducked_ || voiceEnd_ > hooks_.now() + 1e-9)
+        return;
+    ducked_ = false;
+    applyMusicVolume();
 }
 
 void OneVoiceAtATime::stopEffect(int id) {
@@ -169,6 +200,7 @@ void OneVoiceAtATime::stopEffect(int id) {
     innerIds_.erase(it);
     if (id == voiceId_)
         voiceEnd_ = std::min(voiceEnd_, hooks_.now());
+    liftDuckIfNoVoice();
 }
 
 void OneVoiceAtATime::pauseAllEffects() {
@@ -179,6 +211,7 @@ void OneVoiceAtATime::pauseAllEffects() {
     pausedAt_ = hooks_.now();
     pausedVoiceEnd_ = voiceEnd_;
     voiceEnd_ = std::min(voiceEnd_, pausedAt_);
+    liftDuckIfNoVoice();
 }
 
 void OneVoiceAtATime::resumeAllEffects() {
@@ -190,6 +223,7 @@ void OneVoiceAtATime::resumeAllEffects() {
     for (Waiting& w : waiting_)
         w.startsAt += frozen;
     pausedAt_ = -1;
+    duckUntilTheVoiceEnds();
 }
 
 void OneVoiceAtATime::stopAllEffects() {
@@ -198,6 +232,7 @@ void OneVoiceAtATime::stopAllEffects() {
     innerIds_.clear();
     voiceEnd_ = std::min(voiceEnd_, hooks_.now());
     pausedVoiceEnd_ = voiceEnd_;
+    liftDuckIfNoVoice();
 }
 
 } // namespace game

@@ -8,6 +8,8 @@
 // dropped instead. Sound effects pass at once. A waiting voice belongs to the scene that asked for it:
 // it is dropped when that scene goes, and it waits on while that scene is frozen by the pause popup.
 // Lengths are read from the pack's MP3 files; a file that cannot be read counts as lasting no time.
+// While a voice plays the music steps down to kMusicUnderVoice of the volume the game set, and back up
+// when the voice ends or is stopped (a duck of the music only: effects keep their volume).
 #include "engine/audio/Audio.h"
 #include "engine/core/Node.h"
 
@@ -31,6 +33,7 @@ float forgivingSnap(float distance);
 class OneVoiceAtATime final : public eng::Audio {
   public:
     static constexpr double kLongestWaitForPraise = 3.0;
+    static constexpr float kMusicUnderVoice = 0.35f; // about 9 dB down
 
     // `seconds` tells how long a file plays; `now` the game's clock; `scene` the scene that asks now;
     // `later` runs a call-back after a delay on that scene (stopped with the scene, frozen with it).
@@ -54,8 +57,9 @@ class OneVoiceAtATime final : public eng::Audio {
     }
     void stopBackgroundMusic() override { inner_->stopBackgroundMusic(); }
     bool isBackgroundMusicPlaying() const override { return inner_->isBackgroundMusicPlaying(); }
-    void setBackgroundMusicVolume(float volume) override { inner_->setBackgroundMusicVolume(volume); }
-    float getBackgroundMusicVolume() const override { return inner_->getBackgroundMusicVolume(); }
+    // The volume the game asks for; the music plays lower while a voice plays.
+    void setBackgroundMusicVolume(float volume) override;
+    float getBackgroundMusicVolume() const override { return musicVolume_; }
     void setEffectsVolume(float volume) override { inner_->setEffectsVolume(volume); }
     float getEffectsVolume() const override { return inner_->getEffectsVolume(); }
 
@@ -67,7 +71,12 @@ class OneVoiceAtATime final : public eng::Audio {
         double seconds;
     };
     double voiceEndsAt();
-    void start(int id, const std::string& file, float pitch, float pan, float gain);
+    void start(int id, const std::string& file, float pitch, float pan, float gain, double seconds);
+    // The duck: down while a voice plays, up once none does (checked again at every sound call, so a
+    // duck whose scene went before its voice ended does not stay down).
+    void duckUntilTheVoiceEnds();
+    void liftDuckIfNoVoice();
+    void applyMusicVolume();
 
     std::unique_ptr<eng::Audio> inner_;
     Hooks hooks_;
@@ -78,6 +87,8 @@ class OneVoiceAtATime final : public eng::Audio {
     double voiceEnd_ = 0;       // when it ends
     double pausedAt_ = -1;      // effects paused since then (-1: not paused)
     double pausedVoiceEnd_ = 0; // the paused voice's end, held while paused
+    float musicVolume_ = 1;     // as the game set it
+    bool ducked_ = false;
 };
 
 } // namespace game

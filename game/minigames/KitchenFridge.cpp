@@ -73,6 +73,7 @@ void KitchenFridge::createStep4() {
     coolingBar_->setScale(POSX(), POSY());
     coolingBar_->setPercentage(0);
     k.addChild(coolingBar_, 1);
+    createSprite(&k, "Phs8_Step4_Good_Window.png", frame->getPosition(), 2); // take it out in here
 
     blinkAtTheHandle();
     if (eng::Sprite* background = k.background())

@@ -119,6 +119,36 @@ TEST_F(OneVoiceAtATimeTest, StoppingFreesTheWayAndAGoneSceneHoldsNothing) {
                             std::pair<std::string, double>{"great.mp3", 3.0}));
 }
 
+// The music steps down under a voice and back up when no voice plays, whatever ended it; the volume the
+// game sets (the music switch) is kept through the duck.
+TEST_F(OneVoiceAtATimeTest, TheMusicStepsDownWhileAVoicePlaysAndBackAfter) {
+    const float down = OneVoiceAtATime::kMusicUnderVoice;
+    audio->playEffect("dice zoom new.mp3", false, 1, 0, 1);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 1) << "an effect does not duck";
+    audio->playEffect("great.mp3", false, 1, 0, 1); // 0 … 1.2
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), down);
+    audio->playEffect("Its zuzus turn, Tap on the dice.mp3", false, 1, 0, 1); // waits: 1.2 … 3.7
+    advanceTo(1.2);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), down) << "the next voice keeps it down";
+    advanceTo(2.0);
+    audio->setBackgroundMusicVolume(0.5f); // the game changes the music's volume under a voice
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f * down);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.5f);
+    advanceTo(3.7);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f);
+
+    const int stopped = audio->playEffect("Its my  turn.mp3", false, 1, 0, 1);
+    advanceTo(4.0);
+    audio->stopEffect(stopped);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f) << "a stopped voice lifts the duck";
+
+    audio->playEffect("First of all tap on the dice.mp3", false, 1, 0, 1); // 4 … 13.7
+    scene = &sceneB; // its scene goes: the duck's own call-back never comes
+    advanceTo(14.0);
+    audio->playEffect("dice zoom new.mp3", false, 1, 0, 1);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f) << "the next sound finds no voice";
+}
+
 TEST(GuidedPlayVoices, TheSoundEffectsAreNoVoices) {
     EXPECT_FALSE(isCharacterVoice("dice zoom new.mp3"));
     EXPECT_FALSE(isCharacterVoice("object back to place.mp3"));

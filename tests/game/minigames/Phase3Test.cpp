@@ -416,7 +416,7 @@ class Phase3AutoplayTest : public ::testing::Test, public testing::SceneDriver {
 TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThroughThePausePopup) {
     Phs3_View_Counter = 0;
     show<Phase3>(Phase3::createScene());
-    testing::DriverHands hands(driver, /*mistakes*/ true, 7);
+    testing::DriverHands hands(driver, /*mistakes*/ true, 3);
     std::set<Phase3*> fields;
     int wrongTaps = 0, lit = 0;
     bool fieldShot = false, walkShot = false;

@@ -185,6 +185,9 @@ TEST(AssetCatalogue, VoicesSpeakMendedSentences) {
         {"uh uyh not that one.mp3", "Uh-oh, not that one"},
         {"oh you newed to try again.mp3", "you need to try again"},
         {"Thats the strawberry flavou.mp3", "strawberry flavour"},
+        // true to the picture: the letters hang until caught, the pattern's pieces are candies
+        {"catch all these letters.mp3", "hanging in the tree"},
+        {"All the lollipops are growing in the garden.mp3", "drag the right candy"},
     };
     for (const auto& [file, words] : mended) {
         const Entry* e = find(file);
@@ -405,6 +408,26 @@ TEST_F(AssetPack, TalkingAnimationsLastAsLongAsTheirLines) {
         double d = animationDuration(popup["animations"][pose]);
         EXPECT_GE(d, 1.0) << pose;
         EXPECT_LE(d, 3.0) << pose;
+    }
+}
+
+// The letter game locks letter taps while the heroine catches one: for the walk time plus Walk1 plus
+// Walk3 plus 0.3 s when she walks, Walk3 plus Walk4 plus 0.3 s when she does not. Her praise comes at
+// the end of Walk4; a tap that came before it would stop her and her praise with her.
+TEST_F(AssetPack, TheLetterCatchEndsWithinItsTapLock) {
+    nlohmann::json heroine = nlohmann::json::parse(readFile(packPath("skeletons/Phase_3.json")));
+    auto length = [&](const char* name) { return animationDuration(heroine["animations"][name]); };
+    const double walk1 = length("Walk1"), walk3 = length("Walk3"), walk4 = length("Walk4");
+    const double frame = 1.0 / 60, margin = 0.3;
+    struct Catch {
+        const char* how;
+        double praiseAt, lockEnds;
+    };
+    for (const Catch& c : {Catch{"walking", walk1 + walk3 + walk4, walk1 + walk3 + margin},
+                           Catch{"standing", walk3 + walk4, walk3 + walk4 + margin}}) {
+        EXPECT_LE(c.praiseAt + 2 * frame, c.lockEnds)
+            << "caught " << c.how << ": her praise comes at " << c.praiseAt
+            << " s (after the walk), the lock ends at " << c.lockEnds << " s: shorten Walk4";
     }
 }
 

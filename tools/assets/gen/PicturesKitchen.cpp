@@ -329,12 +329,15 @@ P stoveFront(const Entry&) {
     return c;
 }
 
+// The knob reads as the button the next tap is: while the stove is off it is the green "ON" button
+// ("Tap on the ON button"), while it burns the red "OFF" button ("Tap on the Off button"). Its pointer
+// tells the state: up when off, turned when on.
 P stoveKnob(const Entry& e) {
     bool on = e.a == 1;
     auto c = canvas(110, 110);
     cairo_t* cr = c->cr();
     pathCircle(cr, 55, 55, 50);
-    candyFill(cr, on ? hex(0x4cd06a) : hex(0xff6b6b), 5);
+    candyFill(cr, on ? hex(0xff6b6b) : hex(0x4cd06a), 5);
     pathCircle(cr, 55, 55, 36);
     candyFill(cr, white, 3);
     cairo_save(cr);
@@ -343,7 +346,7 @@ P stoveKnob(const Entry& e) {
     pathRoundedRect(cr, -8, -34, 16, 40, 8);
     candyFill(cr, hex(0x4b4660), 2);
     cairo_restore(cr);
-    centredText(cr, on ? "ON" : "OFF", 55, 90, 15, on ? hex(0x1f7a36) : hex(0xa02020), white, 2);
+    centredText(cr, on ? "OFF" : "ON", 55, 90, 15, on ? hex(0xa02020) : hex(0x1f7a36), white, 2);
     return c;
 }
 
@@ -548,7 +551,7 @@ void addKitchenPictures(PictureBook& b) {
     b["stove_top"] = {1, stoveTop};
     b["stove_flame"] = {2, stoveFlame};
     b["stove_front"] = {1, stoveFront};
-    b["stove_knob"] = {1, stoveKnob};
+    b["stove_knob"] = {2, stoveKnob};
     b["bowl"] = {1, bowl};
     b["bowl_liquid"] = {1, bowlLiquid};
     b["bowl_shadow"] = {1, bowlShadow};

@@ -17,7 +17,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kSkeletonVersion = 10;
+constexpr int kSkeletonVersion = 11;
 // The tractors' own recipe version, on top of the skeletons' one.
 constexpr int kTractorVersion = 3;
 using json = nlohmann::ordered_json;
@@ -750,12 +750,14 @@ void buildCatcher(Rig& r) {
         a.show("Mouth", {{0, "mouth"}, {0.3, "mouth_open"}});
     }
     {
+        // The bag comes down with the letter in it. Short: the letter game's tap lock after a catch
+        // ends 0.3 s after Walk3, and her praise waits for the end of this.
         auto& a = r.anim("Walk4");
-        a.rotate("armL", {{0, -150}, {0.45, 0}});
-        a.rotate("armR", {{0, 150}, {0.45, 0}});
-        a.move("bag", {{0, bagUpX, bagUpY}, {0.15, bagUpX, bagUpY + 10}, {0.45, 0, 0}});
-        a.rotate("head", {{0, 8}, {0.45, 0}});
-        a.show("Mouth", {{0, "mouth_open"}, {0.4, "mouth"}});
+        a.rotate("armL", {{0, -150}, {0.2, 0}});
+        a.rotate("armR", {{0, 150}, {0.2, 0}});
+        a.move("bag", {{0, bagUpX, bagUpY}, {0.07, bagUpX, bagUpY + 10}, {0.2, 0, 0}});
+        a.rotate("head", {{0, 8}, {0.2, 0}});
+        a.show("Mouth", {{0, "mouth_open"}, {0.18, "mouth"}});
     }
     {
         auto& a = r.anim("End");
