@@ -399,11 +399,18 @@ void LevelScreen::dice_Effect() {
 void LevelScreen::afterHeroineRoll() {
     smallDie_->setTexture(formatName("Ls_Small_Numbers%d.png", die_->getTag()));
     demoClass::QORAPromotion_ShowMoreButton();
+    if (Guided_Play) {
+        // The child is told where to tap first: a praise said before it would hold the prompt back
+        // until after many a child has already tapped.
+        dieOverlay_->runAction(eng::scaleTo(0.2, 0));
+        blinkTile(Char1_Dice_Counter[kWalkTarget]);
+        guideToTile(Char1_Dice_Counter[kWalkTarget]);
+        appreciation_Vocal(true);
+        return;
+    }
     appreciation_Vocal(true);
     dieOverlay_->runAction(eng::scaleTo(0.2, 0));
     blinkTile(Char1_Dice_Counter[kWalkTarget]);
-    if (Guided_Play)
-        guideToTile(Char1_Dice_Counter[kWalkTarget]);
 }
 
 // ---- guided play: the tile to tap is pointed at, said, and drawn above the tokens --------------------

@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 constexpr float kForgivingSnapFactor = 1.5f;
+constexpr double kGuidedTimerPace = 0.5;
 
 const std::set<std::string>& soundEffects() {
     static const std::set<std::string> effects = {
@@ -84,8 +85,24 @@ bool isPassingVoice(const std::string& file) {
     return passing.count(file) > 0;
 }
 
+namespace {
+
+// The praise lines that the scenes draw at random.
+const std::vector<std::string>& drawnPraise() {
+    static const std::vector<std::string> lines = {
+        "awesome.mp3",   "good job.mp3",        "perfect.mp3", "welldone.mp3",
+        "excellent.mp3", "you doing great.mp3", "great.mp3",   "Great!! Move ahead.mp3"};
+    return lines;
+}
+
+} // namespace
+
 float forgivingSnap(float distance) {
     return Guided_Play ? distance * kForgivingSnapFactor : distance;
+}
+
+double slowerWhenGuided(double step) {
+    return Guided_Play ? step * kGuidedTimerPace : step;
 }
 
 OneVoiceAtATime::OneVoiceAtATime(std::unique_ptr<eng::Audio> inner, Hooks hooks)
@@ -120,9 +137,20 @@ double OneVoiceAtATime::voiceEndsAt() {
     return end;
 }
 
-int OneVoiceAtATime::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+std::string OneVoiceAtATime::notThePraiseBefore(const std::string& file) {
+    const auto& lines = drawnPraise();
+    auto it = std::find(lines.begin(), lines.end(), file);
+    if (it == lines.end())
+        return file;
+    if (file == lastPraise_)
+        it = std::next(it) == lines.end() ? lines.begin() : std::next(it);
+    return *it;
+}
+
+int OneVoiceAtATime::playEffect(const std::string& asked, bool loop, float pitch, float pan, float gain) {
     const int id = nextId_++;
     liftDuckIfNoVoice();
+    const std::string file = notThePraiseBefore(asked);
     if (loop || !isCharacterVoice(file)) {
         innerIds_[id] = inner_->playEffect(file, loop, pitch, pan, gain);
         return id;
@@ -156,6 +184,8 @@ void OneVoiceAtATime::start(int id, const std::string& file, float pitch, float 
                             double seconds) {
     innerIds_[id] = inner_->playEffect(file, false, pitch, pan, gain);
     voiceId_ = id;
+    if (std::count(drawnPraise().begin(), drawnPraise().end(), file))
+        lastPraise_ = file; // only a praise that is heard counts
     voiceEnd_ = hooks_.now() + seconds;
     duckUntilTheVoiceEnds();
 }

@@ -8,6 +8,7 @@
 // dropped instead. Sound effects pass at once. A waiting voice belongs to the scene that asked for it:
 // it is dropped when that scene goes, and it waits on while that scene is frozen by the pause popup.
 // Lengths are read from the pack's MP3 files; a file that cannot be read counts as lasting no time.
+// A praise line that would come right after the same one is said as the next line of the praise list.
 // While a voice plays the music steps down to kMusicUnderVoice of the volume the game set, and back up
 // when the voice ends or is stopped (a duck of the music only: effects keep their volume).
 #include "engine/audio/Audio.h"
@@ -29,6 +30,9 @@ bool isPassingVoice(const std::string& file);
 // The forgiving drags of guided play: a snap distance of a drag game, made 1.5 times as wide when
 // guided play is on.
 float forgivingSnap(float distance);
+// The kitchen's timers for a slower child: a step of the stove's or the fridge's bar, halved when
+// guided play is on (twice the time to switch off or to take the tray out).
+double slowerWhenGuided(double step);
 
 class OneVoiceAtATime final : public eng::Audio {
   public:
@@ -77,6 +81,7 @@ class OneVoiceAtATime final : public eng::Audio {
     void duckUntilTheVoiceEnds();
     void liftDuckIfNoVoice();
     void applyMusicVolume();
+    std::string notThePraiseBefore(const std::string& file);
 
     std::unique_ptr<eng::Audio> inner_;
     Hooks hooks_;
@@ -89,6 +94,7 @@ class OneVoiceAtATime final : public eng::Audio {
     double pausedVoiceEnd_ = 0; // the paused voice's end, held while paused
     float musicVolume_ = 1;     // as the game set it
     bool ducked_ = false;
+    std::string lastPraise_;
 };
 
 } // namespace game

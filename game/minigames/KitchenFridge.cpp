@@ -2,6 +2,7 @@
 #include "game/minigames/KitchenFridge.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
@@ -196,7 +197,7 @@ void KitchenFridge::putTheTrayIn() {
 void KitchenFridge::increaseProgressStep4() {
     float p = coolingBar_->getPercentage();
     if (p < kGiveUpAt) {
-        float now = p + 1;
+        float now = p + static_cast<float>(slowerWhenGuided(1));
         coolingBar_->setPercentage(now);
         if (now >= kReminderAt && !reminded_) {
             reminded_ = true;

@@ -76,13 +76,13 @@ TEST_F(OneVoiceAtATimeTest, AVoiceWaitsForTheOneThatPlaysWhileEffectsPassAtOnce)
     advanceTo(1.19);
     advanceTo(1.2);
     advanceTo(2.0);
-    audio->playEffect("great.mp3", false, 1, 0, 1); // after the turn prompt, which ends at 3.7
+    audio->playEffect("awesome.mp3", false, 1, 0, 1); // after the turn prompt, which ends at 3.7
     advanceTo(3.7);
     EXPECT_THAT(played(),
                 ElementsAre(std::pair<std::string, double>{"great.mp3", 0},
                             std::pair<std::string, double>{"dice zoom new.mp3", 0.5},
                             std::pair<std::string, double>{"Its zuzus turn, Tap on the dice.mp3", 1.2},
-                            std::pair<std::string, double>{"great.mp3", 3.7}));
+                            std::pair<std::string, double>{"awesome.mp3", 3.7}));
 }
 
 TEST_F(OneVoiceAtATimeTest, PraiseAndRemindersThatWouldWaitOverThreeSecondsAreDropped) {
@@ -147,6 +147,27 @@ TEST_F(OneVoiceAtATimeTest, TheMusicStepsDownWhileAVoicePlaysAndBackAfter) {
     advanceTo(14.0);
     audio->playEffect("dice zoom new.mp3", false, 1, 0, 1);
     EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f) << "the next sound finds no voice";
+}
+
+TEST_F(OneVoiceAtATimeTest, NoPraiseLineComesTwiceInARow) {
+    const char* asked[] = {"great.mp3",
+                           "great.mp3",
+                           "great.mp3",
+                           "awesome.mp3",
+                           "awesome.mp3",
+                           "no no.mp3",
+                           "Great!! Move ahead.mp3",
+                           "Great!! Move ahead.mp3"};
+    double t = 0;
+    for (const char* file : asked) {
+        audio->playEffect(file, false, 1, 0, 1);
+        advanceTo(t += 5);
+    }
+    std::vector<std::string> heard;
+    for (const auto& [file, at] : played())
+        heard.push_back(file);
+    EXPECT_THAT(heard, ElementsAre("great.mp3", "Great!! Move ahead.mp3", "great.mp3", "awesome.mp3",
+                                   "good job.mp3", "no no.mp3", "Great!! Move ahead.mp3", "awesome.mp3"));
 }
 
 TEST(GuidedPlayVoices, TheSoundEffectsAreNoVoices) {

@@ -402,6 +402,26 @@ TEST_F(Phase8Test, TheStoveCanBeSwitchedOffOnlyAfterTheHalfWayReminderAndThenOpe
     EXPECT_EQ(timesPlayed("oh you newed to try again.mp3"), 0);
 }
 
+// After the half-way reminder the child has until 98 %: 2.7 s, and twice that in guided play.
+TEST_F(Phase8Test, GuidedPlayGivesTheSlowerChildTwiceTheTimeToSwitchTheStoveOff) {
+    const struct {
+        bool guided;
+        double toReminder, toTooLate;
+    } cases[] = {{false, 167 * kFrame, 327 * kFrame}, {true, 334 * kFrame, 654 * kFrame}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guided);
+        Guided_Play = c.guided;
+        driver.sounds().clear();
+        Phase8* kitchen = showStep(2);
+        switchOn(kitchen);
+        const double on = driver.time();
+        ASSERT_TRUE(waitFor([&] { return timesPlayed("Tap on the Off button.mp3") > 0; }, 8));
+        EXPECT_NEAR(driver.time() - on, c.toReminder, 0.1);
+        ASSERT_TRUE(waitFor([&] { return timesPlayed("Stove Timer.mp3") > 0; }, 8));
+        EXPECT_NEAR(driver.time() - on, c.toTooLate, 0.1);
+    }
+}
+
 TEST_F(Phase8Test, AStoveLeftOnTillNinetyEightPercentStartsTheStoveAgainWithTheBowlAtHome) {
     Phase8* kitchen = showStep(2, 3);
     KitchenStove* step = stove(kitchen);
