@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -428,6 +430,54 @@ TEST_F(AssetPack, TheLetterCatchEndsWithinItsTapLock) {
         EXPECT_LE(c.praiseAt + 2 * frame, c.lockEnds)
             << "caught " << c.how << ": her praise comes at " << c.praiseAt
             << " s (after the walk), the lock ends at " << c.lockEnds << " s: shorten Walk4";
+    }
+}
+
+namespace {
+
+// Relative luminance of an sRGB pixel, and the contrast ratio of two luminances.
+double luminance(Uint8 r, Uint8 g, Uint8 b) {
+    auto linear = [](Uint8 c) {
+        double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+} // namespace
+
+// The white letters stand out 3:1 at least from the ball they are drawn on, all round it.
+TEST_F(AssetPack, LettersStandOutFromTheirBalls) {
+    for (char l = 'a'; l <= 'z'; ++l) {
+        const std::string name = std::string("Phase3_alpha_") + l + ".png";
+        SCOPED_TRACE(name);
+        SDL_Surface* loaded = IMG_Load(packPath("images/" + name).c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(s, nullptr);
+        auto pixel = [&](int x, int y) {
+            const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            return std::array<Uint8, 4>{p[0], p[1], p[2], p[3]};
+        };
+        int white = 0;
+        for (int y = 30; y < 85; ++y)
+            for (int x = 30; x < 80; ++x) {
+                auto p = pixel(x, y);
+                white += p[0] > 245 && p[1] > 245 && p[2] > 245;
+            }
+        EXPECT_GT(white, 100) << "no white letter on the ball";
+        const double letter = luminance(255, 255, 255);
+        for (auto [x, y] : {std::pair{55, 20}, std::pair{55, 93}, std::pair{19, 57}, std::pair{91, 57},
+                            std::pair{30, 80}, std::pair{80, 34}}) {
+            auto p = pixel(x, y);
+            ASSERT_EQ(p[3], 255) << "the ball at " << x << ", " << y;
+            EXPECT_GE(contrast(letter, luminance(p[0], p[1], p[2])), 3.0) << "at " << x << ", " << y;
+        }
+        SDL_FreeSurface(s);
     }
 }
 
