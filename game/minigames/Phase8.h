@@ -51,6 +51,7 @@ class Phase8 : public MiniGameFrame {
     using MiniGameFrame::scheduleTouchEnable;
     using MiniGameFrame::showLevelButton;
     using MiniGameFrame::startCompletionBurst;
+    using MiniGameFrame::startIdleReminder;
     using MiniGameFrame::startLevelButtonPulse;
     using MiniGameFrame::startSmallBurst;
     using MiniGameFrame::stopEffect;
@@ -63,6 +64,9 @@ class Phase8 : public MiniGameFrame {
     void touchEnded(const eng::Touch& touch) override;
     HeldPiece heldPiece() const override { return step_ ? step_->heldPiece() : HeldPiece{}; }
     bool autoplayPlay(Hands& hands) override;
+    // Guided play, in the steps that begin without a word (KitchenGuide.h).
+    void replayTaskVoice() override;
+    bool remindsWhenGuided() const override;
 
   private:
     static int backgroundPictureOfStep(int step);

@@ -540,6 +540,11 @@ inline void addKitchen(Builder& c) {
     c.voice("Tap on the ON button.mp3", "Tap on the on button.");
     c.voice("Tap on the Off button.mp3", "Tap on the off button.");
     c.voice("Now put the liquid.mp3", "Now put the liquid in.");
+    // guided play, in the kitchen's steps that begin without a word
+    c.voice("Put the sticks on the tray.mp3",
+            "Put the three sticks on the tray, and then pour the candy into the moulds.");
+    c.voice("Paint the candy.mp3", "Pick a colour, and paint the candy with the brush!");
+    c.voice("Give the candy a face.mp3", "Tap a button, and give the candy a happy face!");
     c.voice("Great job!! Now place it in the fridge.mp3", "Great job! Now place it in the fridge.");
     c.voice("This looks delicious.mp3", "This looks delicious!");
     c.sound("liquid mixing.mp3", "mixing");
