@@ -17,7 +17,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kSkeletonVersion = 11;
+constexpr int kSkeletonVersion = 12;
 // The tractors' own recipe version, on top of the skeletons' one.
 constexpr int kTractorVersion = 3;
 using json = nlohmann::ordered_json;
@@ -472,9 +472,9 @@ void addHeroineParts(Rig& r, double s, bool withBag) {
     }
 }
 
-// Bones and slots of the heroine, all sizes times s; feet at the origin.
-void addHeroineBody(Rig& r, double s, bool withBag) {
-    r.bone("root", "", 0, 0);
+// Bones and slots of the heroine, all sizes times s; feet at the origin, or `lift` above it.
+void addHeroineBody(Rig& r, double s, bool withBag, double lift = 0) {
+    r.bone("root", "", 0, lift);
     r.bone("body", "root", 0, 150 * s);
     r.bone("legL", "root", -42 * s, 150 * s);
     r.bone("legR", "root", 42 * s, 150 * s);
@@ -543,9 +543,11 @@ void run(Anim& a, double d, bool happy, double s) {
 }
 
 void buildPopup(Rig& r, const VoiceLength& voice) {
-    const double s = 1.0;
+    // The task popup stands her far below the screen's edge (its place is fixed): her feet are lifted
+    // by as much, so that she stands whole on the bottom of the screen in front of her card.
+    const double s = 1.0, lift = 330;
     addHeroineParts(r, s, false);
-    addHeroineBody(r, s, false);
+    addHeroineBody(r, s, false, lift);
     {
         auto& a = r.anim("Idle2_EB");
         idle(a, 2.4, {1.6});
