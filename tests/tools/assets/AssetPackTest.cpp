@@ -470,6 +470,16 @@ TEST_F(AssetPack, LettersStandOutFromTheirBalls) {
                 white += p[0] > 245 && p[1] > 245 && p[2] > 245;
             }
         EXPECT_GT(white, 100) << "no white letter on the ball";
+        if (l == 'l') { // its tail: the bottom of the letter reaches out well right of its stem
+            int left = s->w, right = 0;
+            for (int y = 30; y < 85; ++y)
+                for (int x = 30; x < 80; ++x) {
+                    auto p = pixel(x, y);
+                    if (p[0] > 245 && p[1] > 245 && p[2] > 245)
+                        left = std::min(left, x), right = std::max(right, x);
+                }
+            EXPECT_GE(right - left, 15) << "the l is a bare bar";
+        }
         const double letter = luminance(255, 255, 255);
         for (auto [x, y] : {std::pair{55, 20}, std::pair{55, 93}, std::pair{19, 57}, std::pair{91, 57},
                             std::pair{30, 80}, std::pair{80, 34}}) {

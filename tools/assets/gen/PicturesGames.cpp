@@ -455,6 +455,37 @@ P grass(const Entry& e) {
     return c;
 }
 
+// The tailed l of the readers' typeface (its glyph "l.TailL", which a plain "l" does not reach without
+// the font's feature): an l with a tail is not taken for a capital I or a one.
+constexpr unsigned long kTailedL = 2765;
+
+// One letter in the readers' typeface, centred on (cx, cy), with an outline; the l with its tail where
+// the font has it (the glyph is as tall as a plain l and wider), else the plain l.
+void readerLetter(cairo_t* cr, char l, double cx, double cy, double size, Rgb fill, Rgb outlineColor,
+                  double outlineWidth) {
+    cairo_select_font_face(cr, kReaderFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t plain, tailed;
+    cairo_text_extents(cr, "l", &plain);
+    cairo_glyph_t glyph{kTailedL, 0, 0};
+    cairo_glyph_extents(cr, &glyph, 1, &tailed);
+    bool hasTail =
+        std::abs(tailed.height - plain.height) < plain.height * 0.1 && tailed.width > plain.width * 1.4;
+    if (l != 'l' || !hasTail) {
+        centredText(cr, std::string(1, l), cx, cy, size, fill, outlineColor, outlineWidth, kReaderFace);
+        return;
+    }
+    glyph.x = cx - tailed.width / 2 - tailed.x_bearing;
+    glyph.y = cy - tailed.height / 2 - tailed.y_bearing;
+    cairo_new_path(cr);
+    cairo_glyph_path(cr, &glyph, 1);
+    setColor(cr, outlineColor);
+    cairo_set_line_width(cr, outlineWidth * 2);
+    cairo_stroke_preserve(cr);
+    setColor(cr, fill);
+    cairo_fill(cr);
+}
+
 // Thirteen deep colours, each at least 3:1 against the white letter even at the ball's lighter top,
 // so that neighbouring letters of the alphabet never share one; none is the green of the tree's crown.
 Rgb letterColour(char l) {
@@ -493,8 +524,7 @@ P letter(const Entry& e) {
     flatFill(cr, col);
     if (variant != 1)
         shine(cr, 36, 32, 12, 6, 0.45);
-    std::string text(1, l);
-    centredText(cr, text, 55, 57, variant == 1 ? 66 : 74, white, darker(col, 0.5), 3, kReaderFace);
+    readerLetter(cr, l, 55, 57, variant == 1 ? 66 : 74, white, darker(col, 0.5), 3);
     if (variant == 2) { // a thick golden ring and four sparkles: "this one!" even without colour
         pathCircle(cr, 55, 57, r + 4);
         outline(cr, hex(0xffe14a), 7);
@@ -1017,7 +1047,7 @@ void addGamePictures(PictureBook& b) {
     b["letters_bg"] = {1, lettersBackground};
     b["letters_tree"] = {2, lettersTree};
     b["grass"] = {1, grass};
-    b["letter"] = {3, letter};
+    b["letter"] = {5, letter};
     b["count_bg"] = {1, countBackground};
     b["count_grass"] = {1, countGrass};
     b["count_tree"] = {1, countTree};
