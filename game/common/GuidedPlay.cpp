@@ -8,6 +8,7 @@
 #include "tools/assets/Mp3Info.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace game {
@@ -95,6 +96,18 @@ const std::vector<std::string>& drawnPraise() {
     return lines;
 }
 
+// Prompts, and the prompts of what is done once they are due.
+const std::map<std::string, std::set<std::string>>& promptsTheyEnd() {
+    static const std::map<std::string, std::set<std::string>> ends = {
+        {"Tap the shining number.mp3",
+         {"Its zuzus turn, Tap on the dice.mp3", "First of all tap on the dice.mp3", "Its my  turn.mp3"}}};
+    return ends;
+}
+
+bool isDrawnPraise(const std::string& file) {
+    return std::count(drawnPraise().begin(), drawnPraise().end(), file) > 0;
+}
+
 } // namespace
 
 float forgivingSnap(float distance) {
@@ -155,6 +168,7 @@ int OneVoiceAtATime::playEffect(const std::string& asked, bool loop, float pitch
         innerIds_[id] = inner_->playEffect(file, loop, pitch, pan, gain);
         return id;
     }
+    cutShortWhatIsDone(file);
     const double now = hooks_.now();
     const double seconds = hooks_.seconds(file);
     const double wait = voiceEndsAt() - now;
@@ -167,7 +181,9 @@ int OneVoiceAtATime::playEffect(const std::string& asked, bool loop, float pitch
     eng::Node* scene = hooks_.scene();
     if (!scene)
         return id;
-    waiting_.push_back({id, scene, now + wait, seconds});
+    waiting_.push_back({id, scene, now + wait, seconds, file});
+    if (isDrawnPraise(file))
+        lastPraise_ = file;
     hooks_.later(scene, wait, [this, id, file, pitch, pan, gain] {
         auto it =
             std::find_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.id == id; });
@@ -184,10 +200,23 @@ void OneVoiceAtATime::start(int id, const std::string& file, float pitch, float 
                             double seconds) {
     innerIds_[id] = inner_->playEffect(file, false, pitch, pan, gain);
     voiceId_ = id;
-    if (std::count(drawnPraise().begin(), drawnPraise().end(), file))
-        lastPraise_ = file; // only a praise that is heard counts
+    voiceFile_ = file;
+    if (isDrawnPraise(file))
+        lastPraise_ = file; // a praise dropped for waiting too long does not count
     voiceEnd_ = hooks_.now() + seconds;
     duckUntilTheVoiceEnds();
+}
+
+void OneVoiceAtATime::cutShortWhatIsDone(const std::string& file) {
+    auto it = promptsTheyEnd().find(file);
+    if (it == promptsTheyEnd().end())
+        return;
+    const std::set<std::string>& done = it->second;
+    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                  [&done](const Waiting& w) { return done.count(w.file) > 0; }),
+                   waiting_.end());
+    if (done.count(voiceFile_) && voiceEnd_ > hooks_.now())
+        stopEffect(voiceId_);
 }
 
 void OneVoiceAtATime::setBackgroundMusicVolume(float volume) {

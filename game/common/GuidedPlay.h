@@ -8,6 +8,8 @@
 // dropped instead. Sound effects pass at once. A waiting voice belongs to the scene that asked for it:
 // it is dropped when that scene goes, and it waits on while that scene is frozen by the pause popup.
 // Lengths are read from the pack's MP3 files; a file that cannot be read counts as lasting no time.
+// A prompt for the next thing to do cuts short a prompt for the thing the child has just done (the tile
+// to tap, as the die lands, cuts short "tap on the die").
 // A praise line that would come right after the same one is said as the next line of the praise list.
 // While a voice plays the music steps down to kMusicUnderVoice of the volume the game set, and back up
 // when the voice ends or is stopped (a duck of the music only: effects keep their volume).
@@ -73,6 +75,7 @@ class OneVoiceAtATime final : public eng::Audio {
         eng::Node* scene;
         double startsAt;
         double seconds;
+        std::string file;
     };
     double voiceEndsAt();
     void start(int id, const std::string& file, float pitch, float pan, float gain, double seconds);
@@ -82,6 +85,7 @@ class OneVoiceAtATime final : public eng::Audio {
     void liftDuckIfNoVoice();
     void applyMusicVolume();
     std::string notThePraiseBefore(const std::string& file);
+    void cutShortWhatIsDone(const std::string& file);
 
     std::unique_ptr<eng::Audio> inner_;
     Hooks hooks_;
@@ -94,7 +98,8 @@ class OneVoiceAtATime final : public eng::Audio {
     double pausedVoiceEnd_ = 0; // the paused voice's end, held while paused
     float musicVolume_ = 1;     // as the game set it
     bool ducked_ = false;
-    std::string lastPraise_;
+    std::string lastPraise_; // the last praise started or waiting to
+    std::string voiceFile_;  // the voice playing (or last played)
 };
 
 } // namespace game

@@ -149,6 +149,23 @@ TEST_F(OneVoiceAtATimeTest, TheMusicStepsDownWhileAVoicePlaysAndBackAfter) {
     EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f) << "the next sound finds no voice";
 }
 
+TEST_F(OneVoiceAtATimeTest, TheTilePromptCutsShortTheDiePromptAndNothingElse) {
+    lengths["Tap the shining number.mp3"] = 1.6;
+    audio->playEffect("Its zuzus turn, Tap on the dice.mp3", false, 1, 0, 1); // 0 … 2.5
+    advanceTo(1.0);
+    audio->playEffect("Tap the shining number.mp3", false, 1, 0, 1); // the die has landed
+    EXPECT_FALSE(recording->isEffectActive(recording->events().front().id));
+    audio->playEffect("great.mp3", false, 1, 0, 1); // waits for the prompt
+    advanceTo(2.6);
+    audio->playEffect("Tap the shining number.mp3", false, 1, 0, 1); // the reminder waits for praise
+    advanceTo(3.8);
+    EXPECT_THAT(played(),
+                ElementsAre(std::pair<std::string, double>{"Its zuzus turn, Tap on the dice.mp3", 0},
+                            std::pair<std::string, double>{"Tap the shining number.mp3", 1.0},
+                            std::pair<std::string, double>{"great.mp3", 2.6},
+                            std::pair<std::string, double>{"Tap the shining number.mp3", 3.8}));
+}
+
 TEST_F(OneVoiceAtATimeTest, NoPraiseLineComesTwiceInARow) {
     const char* asked[] = {"great.mp3",
                            "great.mp3",
