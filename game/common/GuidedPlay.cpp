@@ -155,7 +155,14 @@ std::string OneVoiceAtATime::notThePraiseBefore(const std::string& file) {
     auto it = std::find(lines.begin(), lines.end(), file);
     if (it == lines.end())
         return file;
-    if (file == lastPraise_)
+    // The praise before this one: the last that waits to be said (in the scene still running), else
+    // the last that was.
+    voiceEndsAt(); // lets go of the voices of a scene that has gone
+    std::string before = lastPraise_;
+    for (const Waiting& w : waiting_)
+        if (isDrawnPraise(w.file))
+            before = w.file;
+    if (file == before)
         it = std::next(it) == lines.end() ? lines.begin() : std::next(it);
     return *it;
 }
@@ -182,8 +189,6 @@ int OneVoiceAtATime::playEffect(const std::string& asked, bool loop, float pitch
     if (!scene)
         return id;
     waiting_.push_back({id, scene, now + wait, seconds, file});
-    if (isDrawnPraise(file))
-        lastPraise_ = file;
     hooks_.later(scene, wait, [this, id, file, pitch, pan, gain] {
         auto it =
             std::find_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.id == id; });
@@ -202,7 +207,7 @@ void OneVoiceAtATime::start(int id, const std::string& file, float pitch, float 
     voiceId_ = id;
     voiceFile_ = file;
     if (isDrawnPraise(file))
-        lastPraise_ = file; // a praise dropped for waiting too long does not count
+        lastPraise_ = file;
     voiceEnd_ = hooks_.now() + seconds;
     duckUntilTheVoiceEnds();
 }

@@ -98,7 +98,7 @@ class OneVoiceAtATime final : public eng::Audio {
     double pausedVoiceEnd_ = 0; // the paused voice's end, held while paused
     float musicVolume_ = 1;     // as the game set it
     bool ducked_ = false;
-    std::string lastPraise_; // the last praise started or waiting to
+    std::string lastPraise_; // the last praise said
     std::string voiceFile_;  // the voice playing (or last played)
 };
 

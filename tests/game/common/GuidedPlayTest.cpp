@@ -185,6 +185,15 @@ TEST_F(OneVoiceAtATimeTest, NoPraiseLineComesTwiceInARow) {
         heard.push_back(file);
     EXPECT_THAT(heard, ElementsAre("great.mp3", "Great!! Move ahead.mp3", "great.mp3", "awesome.mp3",
                                    "good job.mp3", "no no.mp3", "Great!! Move ahead.mp3", "awesome.mp3"));
+
+    // A praise left waiting by a scene that went was never said: the one before it still counts.
+    audio->playEffect("Its zuzus turn, Tap on the dice.mp3", false, 1, 0, 1);
+    audio->playEffect("good job.mp3", false, 1, 0, 1); // waits, and its scene goes
+    scene = &sceneB;
+    audio->playEffect("awesome.mp3", false, 1, 0, 1);
+    for (double end = t + 4; t < end; t += 0.1)
+        advanceTo(t);
+    EXPECT_EQ(played().back().first, "good job.mp3") << "not a second awesome";
 }
 
 TEST(GuidedPlayVoices, TheSoundEffectsAreNoVoices) {
