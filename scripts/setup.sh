@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libpugixml-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core
+  festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core fonts-sil-andika
   librsvg2-bin
   xvfb xauth desktop-file-utils appstream file
 )

@@ -2,6 +2,7 @@
 #include "game/minigames/KitchenFridge.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
@@ -72,6 +73,7 @@ void KitchenFridge::build() {
     coolingBar_->setScale(POSX(), POSY());
     coolingBar_->setPercentage(0);
     k.layer().addChild(coolingBar_, 1);
+    createSprite(&k.layer(), "Phs8_Step4_Good_Window.png", frame->getPosition(), 2);
 
     blinkAtTheHandle();
     if (eng::Sprite* background = k.background())
@@ -194,7 +196,7 @@ void KitchenFridge::putTheTrayIn() {
 void KitchenFridge::increaseProgressStep4() {
     float p = coolingBar_->getPercentage();
     if (p < kGiveUpAt) {
-        float now = p + 1;
+        float now = p + static_cast<float>(slowerWhenGuided(1));
         coolingBar_->setPercentage(now);
         if (now >= kReminderAt && !reminded_) {
             reminded_ = true;

@@ -2,6 +2,7 @@
 #include "game/minigames/KitchenStove.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
@@ -168,7 +169,7 @@ void KitchenStove::increaseProgress() {
         tooLate();
         return;
     }
-    timer_->setPercentage(static_cast<float>(percent + kTimerStep));
+    timer_->setPercentage(static_cast<float>(percent + slowerWhenGuided(kTimerStep)));
     float now = timer_->getPercentage();
     if (now >= kReminderPercent && reminder_->getTag() != kRemindedTag) {
         reminder_->setTag(kRemindedTag);

@@ -313,10 +313,16 @@ void Phase3::judgeWrongTap(int slot) {
         int shown = firstCatchable();
         if (shown >= 0)
             flashPicture(shown, highlightPicture(shown), kHighlightSeconds);
-        if (wrongTapCount_ % 3 == 0) {
+        if (wrongTapCount_ % 3 == 0 && !Guided_Play) {
             unschedule(kSpeakVocalKey);
             scheduleOnce([this](float) { speak_Vocal(); }, kRepeatNameDelay, kSpeakVocalKey);
         }
+    }
+    if (Guided_Play) {
+        // After every wrong tap the child hears again which letter to catch, after the correction.
+        stopEffect(instructionEffectId_);
+        unschedule(kSpeakVocalKey);
+        scheduleOnce([this](float) { speak_Vocal(); }, kRepeatNameDelay, kSpeakVocalKey);
     }
     tapLock_.lockFor(kWrongTapLock);
 }

@@ -1,8 +1,10 @@
 #include "game/minigames/Phase8.h"
 
+#include "game/app/GameState.h"
 #include "game/common/Layout.h"
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
+#include "game/minigames/KitchenGuide.h"
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -128,6 +130,16 @@ void Phase8::buildContent() {
     step_ = makeStep(kitchenStep_, *stepKitchen_);
     if (step_)
         step_->build();
+    if (Guided_Play)
+        startKitchenGuide(*this);
+}
+
+void Phase8::replayTaskVoice() {
+    remindInTheKitchen(*this);
+}
+
+bool Phase8::remindsWhenGuided() const {
+    return kitchenGuideLine(kitchenStep_) != nullptr;
 }
 
 void Phase8::appreciation_Vocal(bool right) {
@@ -144,6 +156,8 @@ void Phase8::goToStep(int next, double delay, bool keepEventsOn) {
 }
 
 void Phase8::touchBegan(const eng::Touch& touch) {
+    if (Guided_Play)
+        kitchenGuideTouched(*this);
     if (step_)
         step_->touchBegan(touch);
 }

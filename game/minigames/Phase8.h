@@ -36,6 +36,10 @@ class Phase8 : public MiniGameFrame {
     // `delay` a new Phase8 through a 0.5 s fade.
     void goToStep(int next, double delay, bool keepEventsOn = false);
 
+    // For the guide of the steps that begin without a word (KitchenGuide.h).
+    using MiniGameFrame::playEffect;
+    using MiniGameFrame::startIdleReminder;
+
   protected:
     void buildContent() override;
     bool showsTaskPopup() const override { return kitchenStep_ == 1; }
@@ -44,6 +48,9 @@ class Phase8 : public MiniGameFrame {
     void touchEnded(const eng::Touch& touch) override;
     HeldPiece heldPiece() const override { return step_ ? step_->heldPiece() : HeldPiece{}; }
     bool autoplayPlay(Hands& hands) override;
+    // Guided play, in the steps that begin without a word (KitchenGuide.h).
+    void replayTaskVoice() override;
+    bool remindsWhenGuided() const override;
 
   private:
     class StepKitchen;

@@ -83,9 +83,10 @@ const std::vector<OptionRow>& programOptionTable() {
         {"guided", OptionValue::None, "", OptionReach::Anywhere,
          "guided play for the youngest children: one voice at a time, the tile\n"
          "to tap shown and said, forgiving drags, parents' switches held 2 s",
-         "Guided play for the youngest children: one voice at a time, the tile to tap shown and said, the "
-         "pause popup's question said, reminders of what to do next, forgiving drags, and the title's "
-         "switches answering only to a press held for 2 seconds.",
+         "Guided play for the youngest children: one voice at a time with the music stepping down under it, "
+         "the tile to tap shown and said, the pause popup's question said, reminders of what to do next, "
+         "forgiving drags, twice the time at the stove and the fridge, and the title's switches answering "
+         "only to a press held for 2 seconds.",
          [](O& o, const V&) { o.guided = true; }},
         {"tap-to-move", OptionValue::None, "", OptionReach::Anywhere,
          "every drag can also be done by two taps: one lifts the piece, the\n"

@@ -69,6 +69,15 @@ TEST_F(GuidedBoardTest, AfterARollOfOneTheTileUnderTheTokensIsShownAndSaid) {
     const eng::Vec2 hand = centreOf(board->hintLayer()->hand());
     EXPECT_LT(hand.distance(centreOf(tile)), 120) << "the hand points at the tile";
     ASSERT_EQ(timesPlayed("Tap the shining number.mp3"), 1);
+    const double prompt = lastStart("Tap the shining number.mp3");
+    int praised = 0;
+    for (const char* praise : {"awesome.mp3", "good job.mp3", "perfect.mp3", "welldone.mp3", "excellent.mp3",
+                               "you doing great.mp3", "great.mp3", "Great!! Move ahead.mp3"})
+        for (double at : driver.sounds().startTimes(praise)) {
+            EXPECT_GT(at, prompt) << praise << ": the praise of the roll comes after where to tap";
+            ++praised;
+        }
+    EXPECT_EQ(praised, 1);
     expectOneVoiceAtATime();
 
     const std::filesystem::path folder =

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -292,6 +294,33 @@ TEST_F(KitchenMouldsAndFridgeTest, OpenedAtMost60PercentTheCandyIsGoodAbove60ItI
         ASSERT_NE(after, nullptr);
         EXPECT_NE(after, kitchen);
         EXPECT_EQ(after->kitchenStep(), c.good ? 5 : 4);
+    }
+}
+
+// The good window is marked on the bar, and guided play gives the slower child twice its 2.0 s.
+TEST_F(KitchenMouldsAndFridgeTest, TheGoodWindowIsMarkedAndLastsTwiceAsLongInGuidedPlay) {
+    const struct {
+        bool guided;
+        double window;
+    } cases[] = {{false, 2.0}, {true, 4.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guided);
+        Guided_Play = c.guided;
+        auto* step = showStep<KitchenFridge>(4);
+        const std::string mark = "Phs8_Step4_Good_Window.png";
+        const auto& children = kitchen->getChildren();
+        EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                                [&](const auto& n) {
+                                    auto* sprite = dynamic_cast<eng::Sprite*>(n.get());
+                                    return sprite && sprite->getFileName() == mark &&
+                                           sprite->getPosition() == step->coolingBar()->getPosition();
+                                }),
+                  1);
+        putTrayIn(step);
+        coolTo(step, 40);
+        const double from = driver.time();
+        coolTo(step, 60);
+        EXPECT_NEAR(driver.time() - from, c.window, 0.05);
     }
 }
 

@@ -325,6 +325,20 @@ TEST_F(Phase3Test, AStreakOfWrongTapsLightsATargetCopyAndNamesTheLetterOnEveryTh
     }
 }
 
+TEST_F(Phase3Test, InGuidedPlayEveryWrongTapNamesTheLetterAgainOnce) {
+    Guided_Play = true;
+    Phase3* game = showField(2);
+    for (int tap = 1; tap <= 4; ++tap) {
+        SCOPED_TRACE(tap);
+        const int named = timesPlayed("a.mp3");
+        const double at = driver.time();
+        tapLetter(game, 6);
+        advanceTo(at + Phase3::kWrongTapLock + 0.3);
+        EXPECT_AT(lastStart("a.mp3"), at + Phase3::kRepeatNameDelay); // after the correction
+        EXPECT_EQ(timesPlayed("a.mp3"), named + 1) << "once, also on the third";
+    }
+}
+
 TEST_F(Phase3Test, TheFirstShowingNamesTheLetterAfterThePopupAndBlinksTheHintOnTheFirstCopy) {
     Phs3_View_Counter = 0;
     driver.random().script(kTieField);
@@ -416,7 +430,7 @@ class Phase3AutoplayTest : public ::testing::Test, public testing::SceneDriver {
 TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThroughThePausePopup) {
     Phs3_View_Counter = 0;
     show<Phase3>(Phase3::createScene());
-    testing::DriverHands hands(driver, /*mistakes*/ true, 7);
+    testing::DriverHands hands(driver, /*mistakes*/ true, 3);
     std::set<int> fields; // by the showing counter: the number of the field that runs
     int wrongTaps = 0, lit = 0;
     bool fieldShot = false, walkShot = false;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kVoiceVersion = 5;
 constexpr int kEffectVersion = 4;
-constexpr int kMusicVersion = 2;
+constexpr int kMusicVersion = 3;
 
 using Args = std::vector<std::string>;
 // Every sox call runs with -D (no dither noise) and -R (its noise generators seeded the same every
@@ -221,7 +221,11 @@ std::string makeEffect(const Entry& e, const Job& job) {
     return encode(wav, e, job);
 }
 
-// The title music: a bright little tune over a soft bass, eight bars played twice, made to loop.
+// The title music: a little tune over a soft bass, eight bars played twice, made to loop. It is mastered
+// under the voices, which play over it at full volume: the tune, which shares the voices' band, is kept
+// soft against the bass, the middle of that band is dipped, and the whole peaks far under full scale,
+// so that the quietest line still speaks 10 dB above the music's loudest second and the two together
+// never clip.
 std::string makeMusic(const Entry& e, const Job& job) {
     const double beat = 0.32;
     struct Note {
@@ -249,7 +253,7 @@ std::string makeMusic(const Entry& e, const Job& job) {
         return err;
     };
     for (const auto& n : melody) {
-        std::string err = note(n.pitch, n.beats * beat, -6, melodyFiles);
+        std::string err = note(n.pitch, n.beats * beat, -16, melodyFiles);
         if (!err.empty())
             return err;
     }
@@ -272,8 +276,8 @@ std::string makeMusic(const Entry& e, const Job& job) {
     err = runProgram(cat, job.workDir);
     if (!err.empty())
         return err;
-    err = runProgram({"sox", "-D", "-R", "-m", mel, low, out, "lowpass", "5000", "reverb", "35", "repeat",
-                      "1", "gain", "-n", "-5"},
+    err = runProgram({"sox", "-D",     "-R", "-m",        mel,    low,    out,  "lowpass", "5000", "reverb",
+                      "35",  "repeat", "1",  "equalizer", "1000", "1.0q", "-6", "gain",    "-n",   "-25"},
                      job.workDir);
     if (!err.empty())
         return err;
