@@ -21,6 +21,7 @@
 #include "game/platform/TracingHostBridge.h"
 #include "game/program/Autoplay.h"
 #include "game/program/ConfigFile.h"
+#include "game/program/LanguageChoice.h"
 #include "game/program/ProgramOptions.h"
 #include "game/program/RandomPlayer.h"
 
@@ -81,6 +82,22 @@ std::string findDataDir(const ProgramOptions& o) {
     return o.dataDir.empty() ? eng::SettingsStore::defaultFolder("lollyvale") : o.dataDir;
 }
 
+// The language a run speaks: a window's from its options and the desktop's environment, a headless
+// run's from its options alone. A language that cannot be had is said in the log.
+LanguageChoice chooseRunLanguage(const ProgramOptions& o, const std::string& assetDir) {
+    Environment none = [](const std::string&) { return std::string(); };
+    LanguageChoice choice = chooseLanguage(o.language, o.headless ? none : Environment(processEnvironment),
+                                           languagesOfPack(assetDir));
+    if (!choice.note.empty())
+        eng::log::warn(kTag, choice.note);
+    return choice;
+}
+
+// The engine's name for a language: English is the pack's own, with nothing in its place.
+std::string engineLanguage(const LanguageChoice& choice) {
+    return choice.code == "en" ? std::string() : choice.code;
+}
+
 uint64_t chooseSeed(const ProgramOptions& o, const eng::Journal* replay) {
     if (replay)
         return replay->seed;
@@ -98,7 +115,7 @@ class RunRecorder {
         return traced && journalled;
     }
 
-    bool open(const ProgramOptions& o, eng::Engine& engine, uint64_t seed) {
+    bool open(const ProgramOptions& o, eng::Engine& engine, uint64_t seed, const LanguageChoice& language) {
         eng::Director& director = engine.director();
         if (!o.tracePath.empty()) {
             if (!trace_.open(o.tracePath)) {
@@ -106,6 +123,7 @@ class RunRecorder {
                 return false;
             }
             trace_.setClock([&director] { return director.getTime(); });
+            trace_.line("language " + language.code);
             engine.wrapAudio([this](std::unique_ptr<eng::Audio> inner) {
                 return std::make_unique<eng::TracingAudio>(std::move(inner), trace_);
             });
@@ -294,15 +312,18 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
     headless.assetDir = findAssets(o);
     headless.dataDir = findDataDir(o);
     headless.seed = seed;
+    LanguageChoice language = chooseRunLanguage(o, headless.assetDir);
+    headless.language = engineLanguage(language);
     eng::HeadlessDriver driver(headless);
     driver.sounds().setKeepsLog(false); // the trace is where a run's sounds are written
     bool ended = false;                 // the title's back key
     DesktopHostBridge host(endOfProgram(o, [&ended] { ended = true; }));
     ScopedHostBridge hostInstalled(host);
-    if (!recorder.open(o, driver.engine(), seed))
+    if (!recorder.open(o, driver.engine(), seed, language))
         return 2;
     applyWaysOfPlay(o, driver.engine());
-    eng::log::info(kTag, "headless run, seed ", seed, ", assets ", headless.assetDir);
+    eng::log::info(kTag, "headless run, seed ", seed, ", assets ", headless.assetDir, ", language ",
+                   language.code);
 
     if (o.timing)
         std::printf("phase-engine-ns %lld\n", realtimeNs());
@@ -411,6 +432,8 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
     config.assetDir = findAssets(o);
     config.dataDir = findDataDir(o);
     config.seed = seed;
+    LanguageChoice language = chooseRunLanguage(o, config.assetDir);
+    config.language = engineLanguage(language);
     // The bars' colour comes from a picture of the board: it is worked out while the window opens.
     std::future<eng::Color4B> barColour = std::async(std::launch::async, windowBarColour, config.assetDir);
     eng::Engine engine(std::move(config));
@@ -429,10 +452,11 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
             window->quit();
     }));
     ScopedHostBridge hostInstalled(host);
-    if (!recorder.open(o, engine, seed))
+    if (!recorder.open(o, engine, seed, language))
         return 2;
     applyWaysOfPlay(o, engine);
-    eng::log::info(kTag, "seed ", seed, ", assets ", engine.assets().root());
+    eng::log::info(kTag, "seed ", seed, ", assets ", engine.assets().root(), ", language ", language.code,
+                   language.from.empty() ? "" : " (" + language.from + ")");
 
     eng::DesktopOptions desktop;
     desktop.softwareRenderer = o.softwareRenderer;

@@ -50,6 +50,8 @@ std::string programUsage() {
            "  --letterbox            accepted for older launchers: the picture keeps its shape anyway\n"
            "  --seed N               start the random numbers from N\n"
            "  --assets DIR           the art and sound pack\n"
+           "  --language CODE        speak and show this language (it, ca, cs, fi, en); default: the\n"
+           "                         desktop's (LC_ALL, LC_MESSAGES, LANG, LANGUAGE), else English\n"
            "  --data-dir DIR         where settings and the candy picture are kept\n"
            "                         (default: $XDG_DATA_HOME/lollyvale or ~/.local/share/lollyvale)\n"
            "  --headless             run without a window\n"
@@ -160,6 +162,9 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
             }
         } else if (a == "--assets") {
             if (!value(i, o.assetDir))
+                return false;
+        } else if (a == "--language") {
+            if (!value(i, o.language))
                 return false;
         } else if (a == "--data-dir") {
             if (!value(i, o.dataDir))

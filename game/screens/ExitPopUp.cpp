@@ -4,6 +4,7 @@
 #include "game/app/Scenes.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
+#include "game/common/Texts.h"
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
@@ -70,8 +71,9 @@ bool ExitPopUp::init() {
 
     createDimmer();
     createBox();
-    yesButton_ = createButton("Yes", "Exit_PopupBtn_Yes.png", design(745, 520));
-    noButton_ = createButton("No", "Exit_PopupBtn_No.png", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
+    yesButton_ = createButton(tr("Yes"), "Exit_PopupBtn_Yes.png", design(745, 520));
+    noButton_ =
+        createButton(tr("No"), "Exit_PopupBtn_No.png", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
     createQuestion();
 
     scheduleEnableKeyBack(1.0f);
@@ -100,7 +102,8 @@ void ExitPopUp::createBox() {
     box_->setGlobalZOrder(kPopupGlobalZ);
 }
 
-eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, const char* picture, eng::Vec2 position) {
+eng::Ptr<eng::Sprite> ExitPopUp::createButton(const std::string& caption, const char* picture,
+                                              eng::Vec2 position) {
     eng::Ptr<eng::Sprite> button = createSprite(boxLayer_.get(), picture, position);
     button->setGlobalZOrder(kPopupGlobalZ);
     const eng::Size size = button->getContentSize();
@@ -113,7 +116,7 @@ eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, const char* p
 
 void ExitPopUp::createQuestion() {
     const eng::Vec2 at = design(kQuestionCentre.x, kQuestionCentre.y);
-    question_ = createLabel(boxLayer_.get(), "Are You Sure You Want To Exit?", kFont, at.x, at.y, 34,
+    question_ = createLabel(boxLayer_.get(), tr("Are You Sure You Want To Exit?"), kFont, at.x, at.y, 34,
                             eng::Color3B::white(), 1);
     question_->setAnchorPoint({0.5f, 0.5f});
     question_->setDimensions(kQuestionBox);

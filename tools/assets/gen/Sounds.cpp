@@ -1,6 +1,8 @@
 // Voice lines (spoken by festival's HTS voice, slowed for small children, encoded to MP3), sound effects and
 // the title music (synthesised tone by tone). Every sound is kept soft: short envelopes, no hard clicks,
 // quiet noise, and a normalised level a little under full scale.
+#include "tools/assets/Mp3Info.h"
+#include "tools/assets/gen/Languages.h"
 #include "tools/assets/gen/Process.h"
 #include "tools/assets/gen/Recipes.h"
 
@@ -18,6 +20,8 @@ namespace {
 constexpr int kVoiceVersion = 5;
 constexpr int kEffectVersion = 4;
 constexpr int kMusicVersion = 2;
+// How much longer than its English line a translated line without a fixed wait may be, in seconds.
+constexpr double kTranslationSlack = 0.4;
 
 using Args = std::vector<std::string>;
 // Every sox call runs with -D (no dither noise) and -R (its noise generators seeded the same every
@@ -141,17 +145,32 @@ double wavSeconds(const std::string& path) {
     return 0;
 }
 
-// One line spoken by the HTS voice of the festival synthesiser at the given speaking rate (1: its own
-// pace; lower is slower).
-std::string speak(const std::string& text, double rate, const std::string& wav, const Job& job) {
-    std::string textFile = job.workDir + "/line.txt";
+// One line spoken by the festival synthesiser in the line's language at the given speaking rate (1: the
+// voice's own pace; lower is slower).
+std::string speak(const Entry& e, double rate, const std::string& wav, const Job& job) {
+    const SpeakingVoice& voice = voiceOf(e.language);
+    std::string textFile = job.workDir + "/line.txt", text, err;
+    if (!encodeForVoice(e.text, voice, text, err))
+        return err;
     if (!writeFileAtomically(textFile, text + "\n"))
         return "cannot write the line's text";
     std::ostringstream pace;
-    pace << "(set! hts_engine_params (cons (list \"-r\" " << rate << ") hts_engine_params))";
+    if (voice.hts)
+        pace << "(set! hts_engine_params (cons (list \"-r\" " << rate << ") hts_engine_params))";
+    else
+        pace << "(Parameter.set 'Duration_Stretch " << 1 / rate << ")";
     return runProgram(
-        {"text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-eval", pace.str(), "-o", wav, textFile},
+        {"text2wave", "-eval", "(" + voice.festivalVoice + ")", "-eval", pace.str(), "-o", wav, textFile},
         job.workDir);
+}
+
+// The longest a translated line may be: the wait the scene gives it, or, where the scene has no fixed
+// wait, about as long as the English line that the scene was timed with.
+double translatedLineLimit(const Entry& e, const Job& job) {
+    if (e.language.empty() || e.maxSeconds > 0 || e.fillSeconds > 0)
+        return 0;
+    Mp3Info english = readMp3File(job.packDir + "/sounds/" + englishNameOf(e));
+    return english.valid ? english.seconds + kTranslationSlack : 0;
 }
 
 std::string makeVoice(const Entry& e, const Job& job) {
@@ -162,7 +181,7 @@ std::string makeVoice(const Entry& e, const Job& job) {
     constexpr double kPadding = 0.05 + 0.2, kEncoderTail = 0.12;
     std::string raw = job.workDir + "/raw.wav", clean = job.workDir + "/clean.wav";
     double rate = kSlowRate;
-    std::string err = speak(e.text, rate, raw, job);
+    std::string err = speak(e, rate, raw, job);
     if (!err.empty())
         return err;
     if (e.fillSeconds > 0) {
@@ -171,20 +190,20 @@ std::string makeVoice(const Entry& e, const Job& job) {
         double have = wavSeconds(raw);
         if (have > 0 && want > 0) {
             rate = std::clamp(rate * have / want, kSlowestRate, kFastestRate);
-            err = speak(e.text, rate, raw, job);
+            err = speak(e, rate, raw, job);
             for (int tries = 0;
                  err.empty() && tries < 4 && wavSeconds(raw) + kPadding + kEncoderTail > e.fillSeconds;
                  ++tries) {
                 rate = std::min(kFastestRate, rate * 1.05);
-                err = speak(e.text, rate, raw, job);
+                err = speak(e, rate, raw, job);
             }
         }
     }
-    for (double faster = rate; err.empty() && e.maxSeconds > 0 &&
-                               wavSeconds(raw) + kPadding + kEncoderTail > e.maxSeconds &&
-                               faster < kFastestRate;) {
+    const double limit = e.maxSeconds > 0 ? e.maxSeconds : translatedLineLimit(e, job);
+    for (double faster = rate; err.empty() && limit > 0 &&
+                               wavSeconds(raw) + kPadding + kEncoderTail > limit && faster < kFastestRate;) {
         faster = std::min(kFastestRate, faster + 0.1);
-        err = speak(e.text, faster, raw, job);
+        err = speak(e, faster, raw, job);
     }
     if (!err.empty())
         return err;
