@@ -123,7 +123,8 @@ class RunRecorder {
                 return false;
             }
             trace_.setClock([&director] { return director.getTime(); });
-            trace_.line("language " + language.code);
+            if (language.code != "en") // English is the trace's own language, and says nothing
+                trace_.line("language " + language.code);
             engine.wrapAudio([this](std::unique_ptr<eng::Audio> inner) {
                 return std::make_unique<eng::TracingAudio>(std::move(inner), trace_);
             });

@@ -15,6 +15,9 @@
 
 namespace lv::assets {
 
+// Bumped when the languages' voice lines change in how they are spoken or paced.
+constexpr int kTranslatedVoiceVersion = 1;
+
 struct SpeakingVoice {
     std::string festivalVoice; // the festival function that selects it, e.g. "voice_lp_diphone"
     std::string encoding;      // the text encoding the voice reads ("" for plain ASCII English)

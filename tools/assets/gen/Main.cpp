@@ -117,7 +117,7 @@ std::string recipeKey(const Entry& e, const VoiceLength& voiceLength) {
     if (e.fillSeconds > 0)
         k << "fill" << e.fillSeconds << '|';
     if (!e.language.empty()) // paced by its English line
-        k << e.language << '|' << voiceLength(englishNameOf(e)) << '|';
+        k << e.language << kTranslatedVoiceVersion << '|' << voiceLength(englishNameOf(e)) << '|';
     switch (e.kind) {
     case Kind::Picture: {
         auto it = pictureBook().find(e.recipe);

@@ -22,6 +22,10 @@ constexpr int kEffectVersion = 4;
 constexpr int kMusicVersion = 2;
 // How much longer than its English line a translated line without a fixed wait may be, in seconds.
 constexpr double kTranslationSlack = 0.4;
+// A clear, slow voice for small children: speaking rates (1: the voice's own pace; lower is slower), and
+// what the padding and the encoder's last frames add to the spoken length.
+constexpr double kSlowRate = 0.85, kSlowestRate = 0.72, kFastestRate = 1.25;
+constexpr double kPadding = 0.05 + 0.2, kEncoderTail = 0.12;
 
 using Args = std::vector<std::string>;
 // Every sox call runs with -D (no dither noise) and -R (its noise generators seeded the same every
@@ -164,22 +168,10 @@ std::string speak(const Entry& e, double rate, const std::string& wav, const Job
         job.workDir);
 }
 
-// The longest a translated line may be: the wait the scene gives it, or, where the scene has no fixed
-// wait, about as long as the English line that the scene was timed with.
-double translatedLineLimit(const Entry& e, const Job& job) {
-    if (e.language.empty() || e.maxSeconds > 0 || e.fillSeconds > 0)
-        return 0;
-    Mp3Info english = readMp3File(job.packDir + "/sounds/" + englishNameOf(e));
-    return english.valid ? english.seconds + kTranslationSlack : 0;
-}
-
-std::string makeVoice(const Entry& e, const Job& job) {
+std::string speakAtEnglishPace(const Entry& e, const std::string& raw, const Job& job) {
     // A clear, slow voice for small children. A line that has a wait to fill is spoken at the pace that
     // makes it end a little before the wait does; a line that the scene stops after a fixed time is
     // spoken faster until it fits, with room for the padding and the encoder's last frames.
-    constexpr double kSlowRate = 0.85, kSlowestRate = 0.72, kFastestRate = 1.25;
-    constexpr double kPadding = 0.05 + 0.2, kEncoderTail = 0.12;
-    std::string raw = job.workDir + "/raw.wav", clean = job.workDir + "/clean.wav";
     double rate = kSlowRate;
     std::string err = speak(e, rate, raw, job);
     if (!err.empty())
@@ -199,12 +191,45 @@ std::string makeVoice(const Entry& e, const Job& job) {
             }
         }
     }
-    const double limit = e.maxSeconds > 0 ? e.maxSeconds : translatedLineLimit(e, job);
-    for (double faster = rate; err.empty() && limit > 0 &&
-                               wavSeconds(raw) + kPadding + kEncoderTail > limit && faster < kFastestRate;) {
+    for (double faster = rate; err.empty() && e.maxSeconds > 0 &&
+                               wavSeconds(raw) + kPadding + kEncoderTail > e.maxSeconds &&
+                               faster < kFastestRate;) {
         faster = std::min(kFastestRate, faster + 0.1);
         err = speak(e, faster, raw, job);
     }
+    return err;
+}
+
+// A translated line keeps to the times the scenes were made with: it comes as near to the end of its
+// wait as the English line does, and ends before it. Where the scene has no fixed wait, the English
+// line's length is the wait, with a little slack.
+std::string speakAtTranslatedPace(const Entry& e, const std::string& raw, const Job& job) {
+    constexpr double kNear = 0.3; // close enough to its aim not to be spoken again
+    Mp3Info english = readMp3File(job.packDir + "/sounds/" + englishNameOf(e));
+    if (!english.valid)
+        return "its English line " + englishNameOf(e) + " is not made";
+    const double wait = e.fillSeconds > 0  ? e.fillSeconds
+                        : e.maxSeconds > 0 ? e.maxSeconds
+                                           : english.seconds + kTranslationSlack;
+    const double aim = std::min(english.seconds, wait - kNear);
+    auto spoken = [&] { return wavSeconds(raw) + kPadding + kEncoderTail; };
+    double rate = kSlowRate;
+    std::string err = speak(e, rate, raw, job);
+    if (err.empty() && std::abs(spoken() - aim) > kNear) {
+        rate = std::clamp(rate * spoken() / aim, kSlowestRate, kFastestRate);
+        err = speak(e, rate, raw, job);
+    }
+    for (int tries = 0; err.empty() && tries < 6 && spoken() > wait && rate < kFastestRate; ++tries) {
+        rate = std::min(kFastestRate, rate * 1.05);
+        err = speak(e, rate, raw, job);
+    }
+    return err;
+}
+
+std::string makeVoice(const Entry& e, const Job& job) {
+    std::string raw = job.workDir + "/raw.wav", clean = job.workDir + "/clean.wav";
+    std::string err =
+        e.language.empty() ? speakAtEnglishPace(e, raw, job) : speakAtTranslatedPace(e, raw, job);
     if (!err.empty())
         return err;
     err = runProgram({"sox", "-D", "-R", raw, "-r", "44100", clean, "pad", "0.05", "0.2", "gain", "-n", "-3"},
