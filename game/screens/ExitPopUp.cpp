@@ -28,6 +28,9 @@ constexpr float kBoxLayerScale = 1.2f;
 constexpr float kCaptionRaise = 4;
 // The caption stands on the right part of a button, beside its symbol.
 constexpr float kCaptionAcross = 0.65f;
+// A caption wider than this share of its button (a longer word than "Yes") is drawn smaller, so that it
+// keeps clear of the symbol.
+constexpr float kCaptionRoom = 0.5f;
 constexpr float kNoButtonShift = 140;
 // The question fills the card's cream part above the buttons: wrapped to this box, centred in it, and
 // its lower edge well clear of the buttons' tops.
@@ -111,6 +114,9 @@ eng::Ptr<eng::Sprite> ExitPopUp::createButton(const std::string& caption, const 
                                              size.height / 2 + kCaptionRaise, 34, eng::Color3B::black(), 1);
     label->enableOutline(eng::Color3B::black(), 2);
     label->setGlobalZOrder(kPopupGlobalZ);
+    const float width = label->getContentSize().width, room = size.width * kCaptionRoom;
+    if (width > room)
+        label->setScale(room / width);
     return button;
 }
 
