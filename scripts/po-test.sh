@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The translations are valid and complete: every catalogue in po/ passes msgfmt --check, the templates in
 # po/ are the ones the sources and the pack's catalogue make now, and every language of po/LINGUAS
-# translates every message of both templates (none missing, empty or fuzzy).
-#   scripts/po-test.sh ASSETGEN
+# translates every message of both templates (none missing, empty or fuzzy). With a build folder, its
+# translated desktop entry and metainfo validate and carry every language.
+#   scripts/po-test.sh ASSETGEN [BUILD_DIR]
 set -euo pipefail
-assetgen=$1
+assetgen=$1 build=${2:-}
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,5 +34,17 @@ while read -r code; do
   done
 done <po/LINGUAS
 [ "$languages" -gt 0 ] || fail "po/LINGUAS names no language"
+
+if [ -n "$build" ]; then
+  desktop=$build/lollyvale.desktop metainfo=$build/org.lollyvale.Lollyvale.metainfo.xml
+  found=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $found"
+  if grep -v ': hint: ' <<<"$found" | grep -q .; then fail "desktop-file-validate warns: $found"; fi
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream" 2>&1 || fail "appstreamcli: $(cat "$work/appstream")"
+  while read -r code; do
+    [ -n "$code" ] || continue
+    grep -q "^Comment\[$code\]=" "$desktop" || fail "the desktop entry has no $code comment"
+    grep -q "<summary xml:lang=\"$code\">" "$metainfo" || fail "the metainfo has no $code summary"
+  done <po/LINGUAS
+fi
 [ $failed -eq 0 ] && echo "ok: $languages languages, every catalogue valid and complete"
 exit $failed
