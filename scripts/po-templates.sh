@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the translators' templates, made from the sources and the pack's catalogue:
-#   DIR/lollyvale.pot          the words the game shows (tr("…") in game/), its desktop entry and its
-#                              description (the metainfo)
+#   DIR/lollyvale.pot          the words the game shows (tr("…") in game/, pictureWord(e, "…") in the
+#                              pack's pictures), its desktop entry and its description (the metainfo)
 #   DIR/lollyvale-voices.pot   the voice lines' sentences, with the files that speak them and their waits
 # The templates carry no date, so that making them again from the same sources gives the same files.
 #   scripts/po-templates.sh DIR ASSETGEN
@@ -17,8 +17,8 @@ template() {
 }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mapfile -t sources < <(find game -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
-template --language=C++ --keyword= --keyword=tr "${sources[@]}" >"$work/code.pot"
+mapfile -t sources < <(find game tools/assets/gen -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+template --language=C++ --keyword= --keyword=tr --keyword=pictureWord:2 "${sources[@]}" >"$work/code.pot"
 template data/lollyvale.desktop >"$work/desktop.pot"
 template data/lollyvale.metainfo.xml >"$work/metainfo.pot"
 msgcat --use-first "$work/code.pot" "$work/desktop.pot" "$work/metainfo.pot" -o "$out/lollyvale.pot"

@@ -6,6 +6,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -32,6 +33,31 @@ std::string poString(const std::string& text) {
         out += c;
     }
     return out + "\"";
+}
+
+// The pictures that write a word, and the word their recipe writes in English.
+struct PictureWords {
+    const char* picture;
+    const char* english;
+};
+const PictureWords kPictureWords[] = {
+    {"MS_Title_Part2.png", "a sweet adventure"}, // the ribbon under the title's name
+    {"Phs8_Step3_Effect_Ice_Oven.png", "COOL"},  // the fridge's label
+};
+
+// A language's compiled catalogue of `po`, or false with the problem noted.
+bool readCatalogue(const std::string& po, const std::string& mo, const std::string& workDir,
+                   eng::MessageCatalogue& catalogue, std::vector<std::string>& problems) {
+    if (!fs::exists(po)) {
+        problems.push_back(po + " is missing");
+        return false;
+    }
+    std::string err = runProgram({"msgfmt", "--check", "-o", mo, po}, workDir);
+    if (!err.empty() || !catalogue.loadFile(mo)) {
+        problems.push_back(po + ": " + (err.empty() ? "not readable" : err));
+        return false;
+    }
+    return true;
 }
 
 bool isLetterLine(const std::string& name) {
@@ -116,17 +142,9 @@ std::vector<Entry> languageVoices(const std::vector<Entry>& english, const std::
     fs::create_directories(workDir);
     for (const Language& language : languages()) {
         std::string po = poDir + "/voices/" + language.code + ".po";
-        std::string mo = workDir + "/voices-" + language.code + ".mo";
-        if (!fs::exists(po)) {
-            problems.push_back(po + " is missing: no " + language.name + " voices");
-            continue;
-        }
-        std::string err = runProgram({"msgfmt", "--check", "-o", mo, po}, workDir);
         eng::MessageCatalogue catalogue;
-        if (!err.empty() || !catalogue.loadFile(mo)) {
-            problems.push_back(po + ": " + (err.empty() ? "not readable" : err));
+        if (!readCatalogue(po, workDir + "/voices-" + language.code + ".mo", workDir, catalogue, problems))
             continue;
-        }
         int untranslated = 0;
         for (const Entry& e : english) {
             if (e.kind != Kind::Voice)
@@ -144,6 +162,30 @@ std::vector<Entry> languageVoices(const std::vector<Entry>& english, const std::
         if (untranslated > 0)
             problems.push_back(po + ": " + std::to_string(untranslated) +
                                " lines are not translated (spoken in English)");
+    }
+    return out;
+}
+
+std::vector<Entry> languagePictures(const std::vector<Entry>& english, const std::string& poDir,
+                                    const std::string& workDir, std::vector<std::string>& problems) {
+    std::vector<Entry> out;
+    fs::create_directories(workDir);
+    for (const Language& language : languages()) {
+        eng::MessageCatalogue catalogue;
+        if (!readCatalogue(poDir + "/" + language.code + ".po", workDir + "/texts-" + language.code + ".mo",
+                           workDir, catalogue, problems))
+            continue;
+        for (const PictureWords& words : kPictureWords) {
+            auto e = std::find_if(english.begin(), english.end(),
+                                  [&](const Entry& x) { return x.name == words.picture; });
+            if (e == english.end() || !catalogue.has(words.english))
+                continue;
+            Entry copy = *e;
+            copy.name = language.code + "/" + e->name;
+            copy.text = catalogue.translate(words.english);
+            copy.language = language.code;
+            out.push_back(std::move(copy));
+        }
     }
     return out;
 }

@@ -16,7 +16,7 @@
 namespace lv::assets {
 
 // Bumped when the languages' voice lines change in how they are spoken or paced.
-constexpr int kTranslatedVoiceVersion = 1;
+constexpr int kTranslatedVoiceVersion = 2;
 
 struct SpeakingVoice {
     std::string festivalVoice; // the festival function that selects it, e.g. "voice_lp_diphone"
@@ -43,6 +43,12 @@ bool encodeForVoice(const std::string& utf8, const SpeakingVoice& voice, std::st
 // msgfmt in `workDir`; a missing or broken one is a problem, and so is an untranslated line.
 std::vector<Entry> languageVoices(const std::vector<Entry>& english, const std::string& poDir,
                                   const std::string& workDir, std::vector<std::string>& problems);
+
+// The language copies of the pictures that write a word a child is shown (the title's ribbon, the
+// fridge's label): the English entries with the word's translation from po/<code>.po as their text,
+// for images/<code>/. A language that does not translate the word keeps the English picture.
+std::vector<Entry> languagePictures(const std::vector<Entry>& english, const std::string& poDir,
+                                    const std::string& workDir, std::vector<std::string>& problems);
 
 // Compiles each language's catalogue of texts into locale/<code>.mo in the pack. Empty on success.
 std::string writeTextCatalogues(const std::string& poDir, const std::string& packDir,

@@ -116,7 +116,7 @@ std::string recipeKey(const Entry& e, const VoiceLength& voiceLength) {
       << '|' << e.a << '|' << e.b << '|' << e.text << '|' << e.texture << '|' << e.maxSeconds << '|';
     if (e.fillSeconds > 0)
         k << "fill" << e.fillSeconds << '|';
-    if (!e.language.empty()) // paced by its English line
+    if (!e.language.empty() && e.kind == Kind::Voice) // paced by its English line
         k << e.language << kTranslatedVoiceVersion << '|' << voiceLength(englishNameOf(e)) << '|';
     switch (e.kind) {
     case Kind::Picture: {
@@ -192,11 +192,14 @@ class Generator {
             return report(start);
         std::vector<std::string> problems;
         translated_ = languageVoices(entries(), opt_.po, opt_.stamps + "/work/catalogues", problems);
+        for (Entry& picture :
+             languagePictures(entries(), opt_.po, opt_.stamps + "/work/catalogues", problems))
+            translated_.push_back(std::move(picture));
         for (const std::string& p : problems)
             std::fprintf(stderr, "assetgen: %s\n", p.c_str());
         for (const auto& e : translated_) {
             fs::create_directories(fs::path(opt_.stamps) / e.language);
-            fs::create_directories(fs::path(opt_.out) / "sounds" / e.language);
+            fs::create_directories(fs::path(opt_.out) / folderOf(e.kind) / e.language);
         }
 
         std::vector<const Entry*> first, last;
@@ -328,7 +331,7 @@ class Generator {
         std::vector<std::string> folders = {"images", "sounds", "music", "skeletons", "particles"};
         for (const auto& e : translated_) {
             wanted.insert(packFilesOf(e).front());
-            folders.push_back("sounds/" + e.language);
+            folders.push_back(std::string(folderOf(e.kind)) + "/" + e.language);
         }
         std::sort(folders.begin(), folders.end());
         folders.erase(std::unique(folders.begin(), folders.end()), folders.end());

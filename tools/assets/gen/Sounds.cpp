@@ -200,22 +200,23 @@ std::string speakAtEnglishPace(const Entry& e, const std::string& raw, const Job
     return err;
 }
 
-// A translated line keeps to the times the scenes were made with: it comes as near to the end of its
-// wait as the English line does, and ends before it. Where the scene has no fixed wait, the English
-// line's length is the wait, with a little slack.
+// A translated line keeps to the times the scenes were made with: it comes about as near to the end of
+// its wait as the English line does, and ends before it. Where the scene has no fixed wait, the English
+// line's length is the wait, with a little slack. A line is spoken again only when its first take is
+// too long or clearly too short, as every take costs a synthesis.
 std::string speakAtTranslatedPace(const Entry& e, const std::string& raw, const Job& job) {
-    constexpr double kNear = 0.3; // close enough to its aim not to be spoken again
     Mp3Info english = readMp3File(job.packDir + "/sounds/" + englishNameOf(e));
     if (!english.valid)
         return "its English line " + englishNameOf(e) + " is not made";
     const double wait = e.fillSeconds > 0  ? e.fillSeconds
                         : e.maxSeconds > 0 ? e.maxSeconds
                                            : english.seconds + kTranslationSlack;
-    const double aim = std::min(english.seconds, wait - kNear);
+    const double aim = std::min(english.seconds, wait - 0.3);
+    const double shortBy = e.fillSeconds > 0 || e.maxSeconds > 0 ? 0.5 : 1.0; // allowed before a new take
     auto spoken = [&] { return wavSeconds(raw) + kPadding + kEncoderTail; };
     double rate = kSlowRate;
     std::string err = speak(e, rate, raw, job);
-    if (err.empty() && std::abs(spoken() - aim) > kNear) {
+    if (err.empty() && (spoken() > wait || spoken() < aim - shortBy)) {
         rate = std::clamp(rate * spoken() / aim, kSlowestRate, kFastestRate);
         err = speak(e, rate, raw, job);
     }
