@@ -2,10 +2,11 @@
 // LanguageChoice: which language a run speaks and shows.
 //
 // The command line's --language (or the configuration file's `language` key) decides; else the
-// environment, as the desktop sets it: LC_ALL, then LC_MESSAGES, then LANG (the first one set), then
-// the list in LANGUAGE; else English. A locale such as "it_IT.UTF-8" names the language "it_IT", which
-// is the pack's "it_IT" if it has one, else its "it". "C" and "POSIX" are English. A language the pack
-// has no files for is English, with a note saying so; so is an unreadable code.
+// environment, as the desktop sets it: the first of LC_ALL, LC_MESSAGES and LANG that is set, and where
+// the pack lacks its language, the first language of LANGUAGE's list that the pack has; else English.
+// A locale such as "it_IT.UTF-8" names the language "it_IT", which is the pack's "it_IT" if it has one,
+// else its "it". "C" and "POSIX" are English. A language the pack has no files for is English, with a
+// note saying so; so is an unreadable code.
 //
 // Headless runs (tests, replays, screenshots) look at --language alone, so that they speak the same
 // on every machine.

@@ -31,6 +31,10 @@ const Words kWords[] = {
     {"fi", "Tietosuojakäytäntö", "Haluatko varmasti lopettaa?", "Kyllä", "Maku"},
 };
 
+void PrintTo(const Words& words, std::ostream* out) {
+    *out << (*words.language ? words.language : "en");
+}
+
 class TranslatedTexts : public ::testing::TestWithParam<Words>, public testing::SceneDriver {
   protected:
     TranslatedTexts() : SceneDriver(testing::ScenePack::Default, {}, GetParam().language) {}
