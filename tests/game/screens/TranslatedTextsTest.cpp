@@ -25,9 +25,9 @@ struct Words {
 
 const Words kWords[] = {
     {"", "Privacy Policy", "Are You Sure You Want To Exit?", "Yes", "Flavor"},
-    {"it", "Informativa sulla privacy", "Vuoi davvero uscire?", "Sì", "Gusto"},
-    {"ca", "Política de privadesa", "Segur que vols sortir?", "Sí", "Sabor"},
-    {"cs", "Zásady ochrany soukromí", "Opravdu chceš odejít?", "Ano", "Příchuť"},
+    {"it", "Privacy", "Vuoi davvero uscire?", "Sì", "Gusto"},
+    {"ca", "Privadesa", "Segur que vols sortir?", "Sí", "Sabor"},
+    {"cs", "Soukromí", "Opravdu chceš odejít?", "Ano", "Příchuť"},
     {"fi", "Tietosuojakäytäntö", "Haluatko varmasti lopettaa?", "Kyllä", "Maku"},
 };
 
