@@ -8,12 +8,11 @@
 #include "game/common/CustomActions.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
+#include "game/common/PraiseVoices.h"
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
-#include "game/minigames/MiniGameFrame.h"
-#include "game/minigames/Stations.h"
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
@@ -444,8 +443,7 @@ void LevelScreen::heroineArrived(bool openStation) {
         stationFlag_ = false;
         DisableTouch();
         const int target = Char1_Dice_Counter[kWalkTarget];
-        if (const Station* station = stationOnTile(target))
-            decodeStationPicturesAhead(*station);
+        scenes::decodePicturesAhead(miniGameForLevel(stationAtTile(target)));
         particleLayer_->ResetParticle(false, tileNumbers_[target]->getPosition(), 0);
         background_->runAction(eng::seq({eng::delay(1.0), eng::call([this] { redirectToLevel(); })}));
         return;

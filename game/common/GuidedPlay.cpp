@@ -3,9 +3,9 @@
 #include "game/app/GameState.h"
 
 #include "engine/app/Engine.h"
+#include "engine/audio/Mp3Info.h"
 #include "engine/core/Action.h"
 #include "engine/core/Assets.h"
-#include "tools/assets/Mp3Info.h"
 
 #include <algorithm>
 #include <set>
@@ -97,7 +97,7 @@ OneVoiceAtATime::Hooks OneVoiceAtATime::gameHooks() {
         const std::string path = eng::Engine::get().assets().fullPath(file);
         if (path.empty())
             return 0.0;
-        lv::assets::Mp3Info info = lv::assets::readMp3File(path);
+        eng::Mp3Info info = eng::readMp3File(path);
         return info.valid ? info.seconds : 0.0;
     };
     h.now = [] { return eng::Engine::get().director().getTime(); };

@@ -99,8 +99,8 @@ void scaleBy(eng::Node* node, float factor) {
 } // namespace
 
 // A new popup every time the garden opens; touches are taken at once.
-const MiniGameDef Phase6::kDef{"Phase6",         /*station*/ 5,     /*showingCounter*/ nullptr,
-                               /*keyBack*/ 2.0f, /*holdTouches*/ 0, TaskPopupOn::EveryShowing};
+const MiniGameDef Phase6::kDef =
+    MiniGameDef{"Phase6", MiniGame::Phase6}.withTaskPopup(TaskPopupOn::EveryShowing);
 
 const char* Phase6::instructionVoice(int object) {
     return kInstructions[object - 1].voice;

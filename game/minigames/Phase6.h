@@ -1,5 +1,5 @@
 #pragma once
-// Phase6: the shape and colour search, the mini-game of station 5.
+// Phase6: the shape and colour search, a station's mini-game.
 //
 // Eight objects, each of its own shape and colour, gather in the middle of a garden and after 2.0 s
 // fly off to hide behind the bushes. A voice names one object at a time by its shape and colour and

@@ -130,16 +130,8 @@ constexpr double kNextShowingFade = 0.5;
 } // namespace
 
 // Phs7_View_Counter counts the showings, but the next showing advances it, not init.
-const MiniGameDef Phase7::kDef{"Phase7",
-                               /*station*/ 6,
-                               /*showingCounter*/ nullptr,
-                               /*keyBack*/ 2.0f,
-                               /*holdTouches*/ 0,
-                               TaskPopupOn::FirstShowing,
-                               LevelButtonVisibility::Required,
-                               /*idleReminder*/ false,
-                               /*levelButtonX*/ 300,
-                               /*particleZ*/ 1000};
+const MiniGameDef Phase7::kDef =
+    MiniGameDef{"Phase7", MiniGame::Phase7}.withLevelButtonX(300).withParticleZ(1000);
 
 // ---- the scene ------------------------------------------------------------------------------------
 

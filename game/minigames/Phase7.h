@@ -1,5 +1,5 @@
 #pragma once
-// Phase7: the hidden things, the mini-game of station 6: a memory game.
+// Phase7: the hidden things, a station's mini-game: a memory game.
 //
 // Five things, each twice, hide at ten spots behind bushes, stones and trees (the fronts). At the
 // start every front swings aside for a moment (the peek) and closes again. The child taps two spots

@@ -1,11 +1,11 @@
 // The board with guided play on and the real pack: after a roll the hand shows the tile to tap, the
 // heroine says so once her praise has ended, and the tile is drawn above the tokens that stand on it.
+#include "engine/audio/Mp3Info.h"
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"
 #include "game/common/GuidedPlay.h"
 #include "game/common/SceneDriver.h"
 #include "game/effects/HintAnimation.h"
-#include "tools/assets/Mp3Info.h"
 
 #include "engine/app/Engine.h"
 
@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 double packSeconds(const std::string& file) {
-    const lv::assets::Mp3Info info = lv::assets::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
+    const eng::Mp3Info info = eng::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
     return info.valid ? info.seconds : 0;
 }
 

@@ -37,6 +37,13 @@ namespace game::testing {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
+// The process-wide state as the launch leaves it, on the tall screen the scene tests are measured on.
+inline void resetProcessForScenes() {
+    resetGameStateToProcessStart();
+    isIphone5 = true;
+    I5_Width = 132;
+}
+
 // Where the scene tests save the frames they take for a look: <build>/screenshots/<name>.
 inline std::string screenshotPath(const std::string& name) {
     std::filesystem::path folder = std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots";
@@ -140,9 +147,7 @@ class SceneDriver {
           driver(
               eng::HeadlessOptions{pack == ScenePack::Default ? std::string(LV_ASSET_DIR) : tempPack.root(),
                                    "", 1, std::move(language)}) {
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+        resetProcessForScenes();
         // Kept instead of printed: a temporary pack lacks most pictures, and each scene names itself.
         previousSink_ =
             eng::log::setSink([this](eng::LogLevel, const std::string& tag, const std::string& message) {

@@ -76,7 +76,7 @@ TEST_F(KitchenMouldsAndFridgeTest, TheSticksAreTakenInOrderAndTheThirdBringsTheB
     EXPECT_EQ(step->looseStick(2)->getNumberOfRunningActions(), 0u) << "stick 2 lies still";
     EXPECT_GT(step->looseStick(3)->getNumberOfRunningActions(), 0u) << "stick 3 sways";
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(step->mould(k)->getColor(), Phase8::flavourColour(kBanana));
+        EXPECT_EQ(step->mould(k)->getColor(), flavourColour(kBanana));
 
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
@@ -326,7 +326,7 @@ TEST_F(KitchenMouldsAndFridgeTest, LeftShutTheFridgeOpensItselfOnTheTickAfter98A
     EXPECT_EQ(fresh->coolingBar()->getPercentage(), 0);
     EXPECT_FALSE(fresh->trayInside());
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(fresh->mould(k)->getColor(), Phase8::flavourColour(kBanana));
+        EXPECT_EQ(fresh->mould(k)->getColor(), flavourColour(kBanana));
 }
 
 // ---- autoplay -------------------------------------------------------------------------------------

@@ -417,13 +417,13 @@ TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThro
     Phs3_View_Counter = 0;
     show<Phase3>(Phase3::createScene());
     testing::DriverHands hands(driver, /*mistakes*/ true, 7);
-    std::set<Phase3*> fields;
+    std::set<int> fields; // by the showing counter: the number of the field that runs
     int wrongTaps = 0, lit = 0;
     bool fieldShot = false, walkShot = false;
     while (!runningLayer<LevelScreen>() && driver.time() < 600) {
         driver.advance(0.25);
         if (Phase3* game = runningLayer<Phase3>()) {
-            fields.insert(game);
+            fields.insert(Phs3_View_Counter);
             wrongTaps = std::max(wrongTaps, game->wrongTapCount());
             for (int j = 0; j < game->letterCount(); ++j)
                 lit += game->letterSprite(j)->getFileName() == game->highlightPicture(j);
@@ -437,7 +437,7 @@ TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThro
                 screen->autoplayMove(hands);
     }
     ASSERT_NE(runningLayer<LevelScreen>(), nullptr) << "at " << driver.time();
-    EXPECT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(Phs3_View_Counter, 3);
     EXPECT_EQ(timesPlayed("Now Zuzu has all the letters.mp3"), 1);
     EXPECT_GT(wrongTaps, 0);

@@ -418,17 +418,17 @@ TEST_F(Phase7AutoplayTest, AChildWithAMemoryFindsAllPairsOfThreeShowingsAndLeave
     Phs7_View_Counter = 1;
     show<Phase7>(Phase7::createScene());
     testing::DriverHands hands(driver, /*mistakes*/ true, 7);
-    std::set<const Phase7*> showings;
+    std::set<int> showings; // by the showing counter: the number of the showing that runs
     while (!runningLayer<LevelScreen>() && driver.time() < 600) {
         driver.advance(0.25);
-        if (Phase7* game = runningLayer<Phase7>())
-            showings.insert(game);
+        if (runningLayer<Phase7>())
+            showings.insert(Phs7_View_Counter);
         if (deliveryEnabled() && !driver.director().isInTransition())
             if (GameLayer* layer = runningLayer<GameLayer>())
                 layer->autoplayMove(hands);
     }
     ASSERT_NE(runningLayer<LevelScreen>(), nullptr) << "never back on the board";
-    EXPECT_EQ(showings.size(), 3u);
+    EXPECT_EQ(showings, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(Phs7_View_Counter, 3);
     EXPECT_EQ(timesPlayed("object match particle.mp3"), 15);
     EXPECT_GT(timesPlayed("wrong object tap.mp3"), 0) << "it errs before it knows";

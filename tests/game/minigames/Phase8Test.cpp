@@ -236,9 +236,7 @@ TEST_F(Phase8Test, AChosenFlavourTintsTheCupsAndSpeaksItsNameExceptForLime) {
     const Case cases[] = {{2, nullptr}, {4, "Oh! Thats the banana flavour.mp3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("flavour " + std::to_string(c.flavour));
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+        testing::resetProcessForScenes();
         driver.sounds().clear();
         Phase8* kitchen = showStep(1);
         KitchenMixing* step = mixing(kitchen);
@@ -291,7 +289,7 @@ TEST_F(Phase8Test, StirringTurnsTheMixtureOnTheFiftyFirstEventAndFinishesOnTheHu
     EXPECT_EQ(step->mixture()->getColor(), white);
     EXPECT_FLOAT_EQ(step->mixture()->getRotation(), 250);
     stirAt(kitchen, inside);
-    EXPECT_EQ(step->mixture()->getColor(), Phase8::flavourColour(5));
+    EXPECT_EQ(step->mixture()->getColor(), flavourColour(5));
     EXPECT_EQ(timesPlayed("liquid mixing.mp3"), 1) << "at most once per 2.4 s";
 
     for (int event = 52; event <= 126; ++event)
@@ -319,7 +317,7 @@ TEST_F(Phase8Test, StirringTurnsTheMixtureOnTheFiftyFirstEventAndFinishesOnTheHu
     EXPECT_EQ(next->kitchenStep(), 2);
     EXPECT_EQ(next->taskPopup(), nullptr);
     EXPECT_TRUE(next->levelButton()->isVisible());
-    EXPECT_EQ(stove(next)->bowlMixture()->getColor(), Phase8::flavourColour(5));
+    EXPECT_EQ(stove(next)->bowlMixture()->getColor(), flavourColour(5));
 }
 
 // ---- step 2 ----------------------------------------------------------------------------------------
@@ -428,7 +426,7 @@ TEST_F(Phase8Test, AStoveLeftOnTillNinetyEightPercentStartsTheStoveAgainWithTheB
     EXPECT_FALSE(fresh->isOnTheStove());
     EXPECT_FALSE(fresh->isStoveOn());
     EXPECT_EQ(fresh->timer()->getPercentage(), 0);
-    EXPECT_EQ(fresh->bowlMixture()->getColor(), Phase8::flavourColour(3)) << "the same flavour";
+    EXPECT_EQ(fresh->bowlMixture()->getColor(), flavourColour(3)) << "the same flavour";
     EXPECT_EQ(again->taskPopup(), nullptr);
 }
 

@@ -1,7 +1,7 @@
 // The default asset pack against the game: every asset name the game's sources quote is in the
 // catalogue, and every catalogue entry is in the generated pack and loads.
+#include "engine/audio/Mp3Info.h"
 #include "tools/assets/Catalogue.h"
-#include "tools/assets/Mp3Info.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -255,7 +255,7 @@ TEST_F(AssetPack, SoundsDecode) {
         if (e.kind != Kind::Sound && e.kind != Kind::Voice && e.kind != Kind::Music)
             continue;
         std::string path = packPath(std::string(folderOf(e.kind)) + "/" + e.name);
-        Mp3Info info = readMp3File(path);
+        eng::Mp3Info info = eng::readMp3File(path);
         EXPECT_TRUE(info.valid) << e.name << " is not an MP3 stream";
         EXPECT_GT(info.seconds, 0.04) << e.name;
         EXPECT_LT(info.seconds, 30.0) << e.name;
@@ -396,7 +396,7 @@ TEST_F(AssetPack, TalkingAnimationsLastAsLongAsTheirLines) {
     // The opening run plays its question half a second after the lip-sync starts.
     for (Talk t : {Talk{"Left_To_Right_Lipsing", "Are you ready for the fun.mp3", 0.5},
                    Talk{"Tap_2", "tap_2.mp3", 0}, Talk{"Tap_3", "tap_1.mp3", 0}}) {
-        double line = readMp3File(packPath(std::string("sounds/") + t.voice)).seconds;
+        double line = eng::readMp3File(packPath(std::string("sounds/") + t.voice)).seconds;
         double anim = animationDuration(popup["animations"][t.animation]);
         EXPECT_GT(anim, t.startsAfter + line) << t.animation << " ends before " << t.voice;
         EXPECT_LT(anim, t.startsAfter + line + 1.0) << t.animation << " drags on after " << t.voice;

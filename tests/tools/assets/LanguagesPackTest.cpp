@@ -4,7 +4,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/MessageCatalogue.h"
 #include "tools/assets/Catalogue.h"
-#include "tools/assets/Mp3Info.h"
+#include "engine/audio/Mp3Info.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ constexpr double kSlack = 0.4;
 constexpr double kLongestSilence = 1.5;
 
 double seconds(const std::string& file) {
-    Mp3Info info = readMp3File(kPack + "/sounds/" + file);
+    eng::Mp3Info info = eng::readMp3File(kPack + "/sounds/" + file);
     return info.valid ? info.seconds : 0;
 }
 

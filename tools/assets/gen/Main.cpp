@@ -10,8 +10,8 @@
 // and the generator version) says that the files in the pack are already the ones the recipe makes.
 // Entries are made in parallel on a pool of threads; skeletons come last because their talking
 // animations are timed on the voice files.
+#include "engine/audio/Mp3Info.h"
 #include "tools/assets/Catalogue.h"
-#include "tools/assets/Mp3Info.h"
 #include "tools/assets/gen/Languages.h"
 #include "tools/assets/gen/Process.h"
 #include "tools/assets/gen/Recipes.h"
@@ -238,7 +238,7 @@ class Generator {
     }
 
     double voiceLength(const std::string& file) const {
-        Mp3Info info = readMp3File(opt_.out + "/sounds/" + file);
+        eng::Mp3Info info = eng::readMp3File(opt_.out + "/sounds/" + file);
         return info.valid ? info.seconds : 0.0;
     }
 

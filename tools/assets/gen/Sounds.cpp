@@ -1,7 +1,7 @@
 // Voice lines (spoken by festival's HTS voice, slowed for small children, encoded to MP3), sound effects and
 // the title music (synthesised tone by tone). Every sound is kept soft: short envelopes, no hard clicks,
 // quiet noise, and a normalised level a little under full scale.
-#include "tools/assets/Mp3Info.h"
+#include "engine/audio/Mp3Info.h"
 #include "tools/assets/gen/Languages.h"
 #include "tools/assets/gen/Process.h"
 #include "tools/assets/gen/Recipes.h"
@@ -205,7 +205,7 @@ std::string speakAtEnglishPace(const Entry& e, const std::string& raw, const Job
 // line's length is the wait, with a little slack. A line is spoken again only when its first take is
 // too long or clearly too short, as every take costs a synthesis.
 std::string speakAtTranslatedPace(const Entry& e, const std::string& raw, const Job& job) {
-    Mp3Info english = readMp3File(job.packDir + "/sounds/" + englishNameOf(e));
+    eng::Mp3Info english = eng::readMp3File(job.packDir + "/sounds/" + englishNameOf(e));
     if (!english.valid)
         return "its English line " + englishNameOf(e) + " is not made";
     const double wait = e.fillSeconds > 0  ? e.fillSeconds

@@ -1,7 +1,7 @@
-// Reads the frame headers of an MPEG audio (MP3) file: how many frames it has, its sample rate and how
-// long it plays. Used by the pack generator to time talking animations and by the pack test to check
-// that every sound is a well-formed MP3 stream.
 #pragma once
+// Mp3Info: reads the frame headers of an MPEG audio (MP3) file: how many frames it has, its sample rate
+// and how long it plays, without decoding it. Header-only and free of the rest of the engine, so that
+// the asset pack's generator can time its talking animations with it too.
 
 #include <cstdint>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lv::assets {
+namespace eng {
 
 struct Mp3Info {
     bool valid = false;
@@ -75,4 +75,4 @@ inline Mp3Info readMp3File(const std::string& path) {
     return readMp3Info(bytes);
 }
 
-} // namespace lv::assets
+} // namespace eng
