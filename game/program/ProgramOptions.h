@@ -16,7 +16,7 @@ struct ProgramOptions {
     std::string assetDir;
     std::string dataDir;
     std::string language; // a language code ("it"); empty: the environment's, else English
-    bool kiosk = false; // full screen, no quit key
+    bool kiosk = false;   // full screen, no quit key
     bool softwareRenderer = false;
     bool stretch = false; // fill the window exactly instead of keeping the picture's shape
     bool headless = false;

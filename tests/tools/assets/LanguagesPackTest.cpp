@@ -2,9 +2,9 @@
 // scene gives it as the English one does, and each has its catalogue of texts; the engine running in a
 // language finds that language's lines and texts.
 #include "engine/app/Engine.h"
+#include "engine/audio/Mp3Info.h"
 #include "engine/core/MessageCatalogue.h"
 #include "tools/assets/Catalogue.h"
-#include "engine/audio/Mp3Info.h"
 
 #include <gtest/gtest.h>
 
