@@ -8,7 +8,8 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core fonts-sil-andika
-  librsvg2-bin
+  librsvg2-bin gettext
+  festvox-italp16k festvox-ca-ona-hts festvox-czech-dita festvox-suopuhe-lj
   xvfb xauth desktop-file-utils appstream file
 )
 if [ "${LV_WITH_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi

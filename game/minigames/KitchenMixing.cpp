@@ -6,6 +6,7 @@
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
+#include "game/common/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,7 +158,7 @@ void KitchenMixing::buildFlavourPopup() {
     eng::Layer* popup = popup_.get();
     createSprite(popup, "Phs8_Fruit_Flavor_Popup_BG.png", design(384, 512));
     createSprite(popup, "Phs8_Fruit_Flavor_Popup.png", design(384, 512));
-    eng::Ptr<eng::Label> title = createLabelSystem(popup, "Flavor", "Arial Rounded MT Bold", 383 * POSX(),
+    eng::Ptr<eng::Label> title = createLabelSystem(popup, tr("Flavor"), "Arial Rounded MT Bold", 383 * POSX(),
                                                    819 * POSY(), 100, kTitleColour, 0);
     // Wide enough for the whole word in the fonts the game ships, and centred on the card.
     title->setDimensions({kTitleWidth, 150});

@@ -48,6 +48,13 @@ const std::vector<OptionRow>& programOptionTable() {
         {"assets", OptionValue::Text, "DIR", OptionReach::Anywhere, "the art and sound pack",
          "Use another art and sound pack, with the same folders and names.",
          [](O& o, const V& v) { o.assetDir = v.text; }},
+        {"language", OptionValue::Text, "CODE", OptionReach::Anywhere,
+         "speak and show this language (it, ca, cs, fi, en); default: the\n"
+         "desktop's (LC_ALL, LC_MESSAGES, LANG, LANGUAGE), else English",
+         "Speak and show the language CODE (it, ca, cs, fi, or en for English). Without it a window follows "
+         "the desktop's language (LC_ALL, LC_MESSAGES, LANG, then LANGUAGE), else English; a language the "
+         "pack does not have is English.",
+         [](O& o, const V& v) { o.language = v.text; }},
         {"data-dir", OptionValue::Text, "DIR", OptionReach::Anywhere,
          "where settings and the candy picture are kept\n"
          "(default: $XDG_DATA_HOME/lollyvale or ~/.local/share/lollyvale)",

@@ -76,13 +76,15 @@ int playHeadless(const ProgramOptions& o, RunSetup& run) {
     headless.assetDir = run.assetDir();
     headless.dataDir = run.dataDir();
     headless.seed = run.seed();
+    headless.language = run.engineLanguage();
     eng::HeadlessDriver driver(headless);
     driver.sounds().setKeepsLog(false); // the trace is where a run's sounds are written
     bool ended = false;                 // the title's back key
     RunHost host(o, run, [&ended] { ended = true; });
     if (!run.equip(driver.engine()))
         return 2;
-    eng::log::info(kTag, "headless run, seed ", run.seed(), ", assets ", run.assetDir());
+    eng::log::info(kTag, "headless run, seed ", run.seed(), ", assets ", run.assetDir(), ", language ",
+                   run.language().code);
 
     if (o.timing)
         std::printf("phase-engine-ns %lld\n", realtimeNs());
@@ -156,6 +158,7 @@ int playWindow(const ProgramOptions& o, RunSetup& run) {
     config.assetDir = run.assetDir();
     config.dataDir = run.dataDir();
     config.seed = run.seed();
+    config.language = run.engineLanguage();
     // The bars' colour comes from a picture of the board: it is worked out while the window opens.
     std::future<eng::Color4B> barColour = std::async(std::launch::async, windowBarColour, config.assetDir);
     eng::Engine engine(std::move(config));
@@ -175,7 +178,8 @@ int playWindow(const ProgramOptions& o, RunSetup& run) {
     });
     if (!run.equip(engine))
         return 2;
-    eng::log::info(kTag, "seed ", run.seed(), ", assets ", engine.assets().root());
+    eng::log::info(kTag, "seed ", run.seed(), ", assets ", engine.assets().root(), ", language ",
+                   run.language().code, run.language().from.empty() ? "" : " (" + run.language().from + ")");
 
     eng::DesktopOptions desktop;
     desktop.softwareRenderer = o.softwareRenderer;

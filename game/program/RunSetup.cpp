@@ -75,12 +75,19 @@ bool RunSetup::prepare() {
         seed_ = options_.hasSeed ? options_.seed : eng::Random::seedFromOs() & ((1ull << 53) - 1);
     assetDir_ = findAssets(options_);
     dataDir_ = findDataDir(options_);
+    Environment none = [](const std::string&) { return std::string(); };
+    language_ = chooseLanguage(options_.language, options_.headless ? none : Environment(processEnvironment),
+                               languagesOfPack(assetDir_));
+    if (!language_.note.empty())
+        eng::log::warn("lollyvale", language_.note);
     return true;
 }
 
 bool RunSetup::equip(eng::Engine& engine) {
     if (!recorder_.open(options_, engine, seed_))
         return false;
+    if (recorder_.trace().isActive() && language_.code != "en") // English, the trace's own, says nothing
+        recorder_.trace().line("language " + language_.code);
     Tap_To_Move = options_.tapToMove;
     Guided_Play = options_.guided;
     if (options_.guided)

@@ -3,8 +3,8 @@
 // engine and drives its own loop; around them it goes the same way:
 //
 //   RunSetup run(options);            // before the engine: the trace and the journal outlive it
-//   run.prepare();                    // the journal to replay, the seed, the folders
-//   ... the engine, from run.seed(), run.assetDir(), run.dataDir() ...
+//   run.prepare();                    // the journal to replay, the seed, the folders, the language
+//   ... the engine, from run.seed(), run.assetDir(), run.dataDir(), run.engineLanguage() ...
 //   RunHost host(options, run, end);  // the host the game talks to; `end` is its way out of the title
 //   run.equip(engine);                // the trace and the journal, then the ways of play
 //   RunHands hands(...);              // before every frame: the journal's hands and the autoplay
@@ -14,6 +14,7 @@
 #include "game/platform/HostBridge.h"
 #include "game/platform/TracingHostBridge.h"
 #include "game/program/Autoplay.h"
+#include "game/program/LanguageChoice.h"
 #include "game/program/ProgramOptions.h"
 #include "game/program/RunRecorder.h"
 
@@ -31,13 +32,18 @@ class RunSetup {
   public:
     explicit RunSetup(const ProgramOptions& o) : options_(o) {}
 
-    // Reads the journal to replay and picks the seed (the journal's, the option's or a random one);
-    // false, said on stderr, when the journal cannot be read.
+    // Reads the journal to replay, picks the seed (the journal's, the option's or a random one) and the
+    // language (a window's from its options and the desktop's environment, a headless run's from its
+    // options alone; one that cannot be had is said in the log); false, said on stderr, when the journal
+    // cannot be read.
     bool prepare();
     uint64_t seed() const { return seed_; }
     const eng::Journal* replay() const { return replay_.get(); }
     const std::string& assetDir() const { return assetDir_; }
     const std::string& dataDir() const { return dataDir_; }
+    const LanguageChoice& language() const { return language_; }
+    // The engine's name for the language: English is the pack's own, with nothing in its place.
+    std::string engineLanguage() const { return language_.code == "en" ? std::string() : language_.code; }
     RunRecorder& recorder() { return recorder_; }
 
     // Hooks the trace and the journal to `engine`, then guided play's one voice at a time (after the
@@ -54,6 +60,7 @@ class RunSetup {
     std::unique_ptr<eng::Journal> replay_;
     uint64_t seed_ = 0;
     std::string assetDir_, dataDir_;
+    LanguageChoice language_;
     RunRecorder recorder_;
 };
 

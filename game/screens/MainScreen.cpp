@@ -9,6 +9,7 @@
 #include "game/common/Layout.h"
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
+#include "game/common/Texts.h"
 #include "game/platform/PrivacyPolicy.h"
 #include "game/platform/demoClass.h"
 
@@ -176,8 +177,8 @@ void MainScreen::zoomOut() {
 
 void MainScreen::createPrivacyLink() {
     eng::Size win = director().getWinSize();
-    privacyLink_ = createLabelSystem(this, "Privacy Policy", "Arial Rounded MT Bold", win.width - 10, -80, 40,
-                                     eng::Color3B::white(), 1);
+    privacyLink_ = createLabelSystem(this, tr("Privacy Policy"), "Arial Rounded MT Bold", win.width - 10, -80,
+                                     40, eng::Color3B::white(), 1);
     privacyLink_->setAnchorPoint({1, 0});
     privacyLink_->enableBold();
     privacyLink_->setTextColor(eng::Color3B::white());

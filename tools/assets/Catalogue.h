@@ -43,6 +43,7 @@ struct Entry {
     std::string texture;                 // Particle: picture of one particle
     double maxSeconds = 0;  // Sound, Voice: how long the scene lets it play before stopping it (0: no limit)
     double fillSeconds = 0; // Voice: the wait the scene gives the line, which it should fill (0: none)
+    std::string language = {}; // Voice: the language it is spoken in, "" for English (sounds/<code>/)
 };
 
 struct NameFormat {

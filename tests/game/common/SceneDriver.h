@@ -140,11 +140,13 @@ class SceneDriver {
   protected:
     // The temporary pack holds `skeletons` and, unless they bring their own, the task popup's heroine
     // ("Popup" with popupAnimations()); they are written
-    // before the driver indexes the pack.
-    explicit SceneDriver(ScenePack pack = ScenePack::Temporary, SkeletonList skeletons = {})
+    // before the driver indexes the pack. `language` is the run's language ("" for English).
+    explicit SceneDriver(ScenePack pack = ScenePack::Temporary, SkeletonList skeletons = {},
+                         std::string language = {})
         : tempPack(withPopup(std::move(skeletons))),
-          driver(eng::HeadlessOptions{
-              pack == ScenePack::Default ? std::string(LV_ASSET_DIR) : tempPack.root(), "", 1}) {
+          driver(
+              eng::HeadlessOptions{pack == ScenePack::Default ? std::string(LV_ASSET_DIR) : tempPack.root(),
+                                   "", 1, std::move(language)}) {
         resetProcessForScenes();
         // Kept instead of printed: a temporary pack lacks most pictures, and each scene names itself.
         previousSink_ =

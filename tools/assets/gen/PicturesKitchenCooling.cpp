@@ -65,7 +65,7 @@ P trayIce(const Entry&) {
     return c;
 }
 
-P fridge(const Entry&) {
+P fridge(const Entry& e) {
     auto c = canvas(600, 700);
     cairo_t* cr = c->cr();
     pathRoundedRect(cr, 6, 6, 588, 688, 40);
@@ -82,7 +82,7 @@ P fridge(const Entry&) {
         flatFill(cr, white, 0.5);
     }
     // Above the top of the shut door.
-    centredText(cr, "COOL", 300, 29, 28, white, hex(0x2d5f8a), 3);
+    centredText(cr, pictureWord(e, "COOL"), 300, 29, 28, white, hex(0x2d5f8a), 3);
     return c;
 }
 

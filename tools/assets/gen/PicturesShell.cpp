@@ -1,6 +1,7 @@
 // Pictures of the splash, the title screen, the buttons, the popups and the particles.
 #include "tools/assets/gen/Recipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lv::assets {
@@ -142,7 +143,10 @@ P titlePart(const Entry& e) {
     }
     case 2: { // words on the ribbon
         auto c = canvas(460, 80);
-        centredText(c->cr(), "a sweet adventure", 230, 40, 40, white, darker(rose, 0.45), 4);
+        const std::string words = pictureWord(e, "a sweet adventure");
+        // A longer translation is written smaller, to stay on the ribbon.
+        const double size = std::min(40.0, 40 * 420 / textWidth(c->cr(), words, 40));
+        centredText(c->cr(), words, 230, 40, size, white, darker(rose, 0.45), 4);
         return c;
     }
     case 3: { // the ribbon
