@@ -5,4 +5,11 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/lollyvale.conf
   DEPENDS lollyvale ${CMAKE_SOURCE_DIR}/scripts/sample-config.sh
   VERBATIM)
 add_custom_target(sample_config ALL DEPENDS ${PROJECT_BINARY_DIR}/lollyvale.conf)
-install(FILES ${PROJECT_BINARY_DIR}/lollyvale.conf DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/lollyvale)
+# Under the prefix /usr the configuration goes to /etc, not /usr/etc, as GNUInstallDirs' full path says;
+# under any other prefix it stays inside the prefix, so that a moved or temporary install holds it.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(lv_sysconfdir ${CMAKE_INSTALL_FULL_SYSCONFDIR})
+else()
+  set(lv_sysconfdir ${CMAKE_INSTALL_SYSCONFDIR})
+endif()
+install(FILES ${PROJECT_BINARY_DIR}/lollyvale.conf DESTINATION ${lv_sysconfdir}/lollyvale)
