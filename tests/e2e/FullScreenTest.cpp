@@ -3,6 +3,7 @@
 // screen shows the whole picture between its bars. Runs where scripts/xvfb-run-test.sh gives a display;
 // ./test runs it on a bare Xvfb and on one with a small window manager.
 #include "engine/app/FullScreen.h"
+#include "e2e/ScreenPixels.h"
 #include "engine/app/DesktopApp.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/render/Graphics.h"
@@ -86,17 +87,12 @@ struct ScreenPixels {
         return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
     }
     bool save(const std::string& png) const {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(rgb.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
-        bool saved = surface && IMG_SavePNG(surface, png.c_str()) == 0;
-        SDL_FreeSurface(surface);
-        return saved;
+        return testpixels::savePng(rgb.data(), width, height, SDL_PIXELFORMAT_RGB888, png);
     }
 };
 
-bool near(eng::Color4B a, eng::Color4B b) {
-    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
-}
+using testpixels::near;
+using testpixels::shown;
 
 constexpr eng::Color4B kPicture{214, 64, 128, 255};
 constexpr eng::Color4B kBar{30, 90, 60, 255};
@@ -143,8 +139,7 @@ void expectPictureBetweenBars(const ScreenPixels& screen, const std::string& wha
                             {w - 1, h - 1, false}};
     for (const Probe& p : probes)
         EXPECT_TRUE(near(screen.at(p.x, p.y), p.picture ? kPicture : kBar))
-            << what << ": " << p.x << "," << p.y << " shows " << int(screen.at(p.x, p.y).r) << ","
-            << int(screen.at(p.x, p.y).g) << "," << int(screen.at(p.x, p.y).b);
+            << what << ": " << p.x << "," << p.y << " shows " << shown(screen.at(p.x, p.y));
 }
 
 } // namespace

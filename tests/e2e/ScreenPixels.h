@@ -1,0 +1,31 @@
+#pragma once
+// Helpers of the tests that look at what a window or a screen shows: colours that match within the
+// rounding of a blend, colours in a failure message, and pixels saved as PNG for a look.
+#include "engine/core/Math.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace testpixels {
+
+inline bool near(eng::Color4B a, eng::Color4B b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
+
+inline std::string shown(eng::Color4B c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// Saves width × height 32-bit pixels of the SDL pixel format `format` as a PNG file.
+inline bool savePng(const void* pixels, int width, int height, Uint32 format, const std::string& png) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), width, height, 32, width * 4, format);
+    bool saved = surface && IMG_SavePNG(surface, png.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+} // namespace testpixels
