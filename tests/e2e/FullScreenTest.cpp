@@ -94,20 +94,9 @@ struct ScreenPixels {
 using testpixels::near;
 using testpixels::shown;
 
-constexpr eng::Color4B kPicture{214, 64, 128, 255};
+using testpixels::FlatGame;
+constexpr eng::Color4B kPicture = FlatGame::kPicture;
 constexpr eng::Color4B kBar{30, 90, 60, 255};
-
-class FlatGame : public eng::Application {
-  public:
-    bool applicationDidFinishLaunching() override {
-        auto scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create(kPicture, 768, 1024));
-        eng::Engine::get().director().runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 void pressF11() {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {

@@ -62,19 +62,7 @@ struct WindowPixels {
 using testpixels::near;
 using testpixels::shown;
 
-// A first scene of one flat colour over the whole design area.
-class FlatGame : public eng::Application {
-  public:
-    bool applicationDidFinishLaunching() override {
-        auto scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create(kPicture, 768, 1024));
-        eng::Engine::get().director().runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-    static constexpr eng::Color4B kPicture{214, 64, 128, 255};
-};
+using testpixels::FlatGame;
 
 eng::DesktopOptions wideWindow(WindowPixels& pixels, bool letterbox) {
     eng::DesktopOptions options;
