@@ -61,7 +61,7 @@ echo "ok: two builds make the same packages, byte for byte"
 # installed on this machine, played, purged
 if [ "$(id -u)" -ne 0 ]; then echo "skipped: installing the packages needs root"; exit 77; fi
 for p in lollyvale lollyvale-data; do
-  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'installed'; then
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     echo "skipped: $p is installed on this machine already; not replacing it"; exit 77
   fi
 done
