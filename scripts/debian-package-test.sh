@@ -43,7 +43,10 @@ for deb in "$work"/first/lollyvale_*.deb "$work"/first/lollyvale-data_*.deb; do
 done
 
 # lintian on the source and both packages: its whole word, and no error or warning in it
-lintian -I -E --pedantic --color never "$work"/first/lollyvale_*.changes >"$work/lintian.txt" 2>&1 || true
+# (its own scratch files in a folder of ours: lintian leaves some behind)
+mkdir -p "$work/lintian-tmp"
+TMPDIR=$work/lintian-tmp lintian -I -E --pedantic --color never "$work"/first/lollyvale_*.changes \
+  >"$work/lintian.txt" 2>&1 || true
 echo "lintian -I -E --pedantic says:"
 sed 's/^/  /' "$work/lintian.txt"
 if grep -qE '^[EW]: ' "$work/lintian.txt"; then fail "lintian finds errors or warnings"; fi
