@@ -38,8 +38,8 @@ check_tree() {
   found=$(desktop-file-validate "$root/share/applications/lollyvale.desktop") ||
     fail "desktop-file-validate finds fault with the desktop entry: $found"
   if grep -v ': hint: ' <<<"$found" | grep -q .; then fail "desktop-file-validate warns: $found"; fi
-  appstreamcli validate --no-net "$root/share/metainfo/org.lollyvale.Lollyvale.metainfo.xml" >/dev/null ||
-    fail "appstreamcli finds fault with the metainfo: $(appstreamcli validate --no-net "$root/share/metainfo/org.lollyvale.Lollyvale.metainfo.xml")"
+  appstreamcli validate --pedantic --no-net "$root/share/metainfo/org.lollyvale.Lollyvale.metainfo.xml" >/dev/null ||
+    fail "appstreamcli finds fault with the metainfo: $(appstreamcli validate --pedantic --no-net "$root/share/metainfo/org.lollyvale.Lollyvale.metainfo.xml")"
   echo "ok: $root validates"
 }
 
@@ -54,10 +54,18 @@ starts_with_pack "$scratch/moved/bin/lollyvale" "$scratch/moved/share/lollyvale/
 games=$build/games-layout
 cmake -S "$src" -B "$games" -G Ninja -DCMAKE_BUILD_TYPE= -DLV_SANITIZE=OFF -DLV_BUILD_TESTS=OFF \
       -DLV_BUILD_BENCH=OFF -DLV_BUILD_ASSETS=OFF -DLV_PACK_DIR="$build/assets" -DCMAKE_INSTALL_PREFIX=/usr \
-      -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games >/dev/null
+      -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games \
+      -DLV_HOMEPAGE_URL=https://lollyvale.example.org/ >/dev/null
 cmake --build "$games" >/dev/null
 DESTDIR="$scratch/games" cmake --install "$games" >/dev/null
 check_tree "$scratch/games/usr" games share/games
+[ -f "$scratch/games/etc/lollyvale/lollyvale.conf" ] || fail "the games layout puts no configuration in /etc"
+# with the web address set, the metainfo names the screenshots the build made by playing
+grep -q '<image>https://lollyvale.example.org/screenshots/kitchen.png</image>' \
+  "$scratch/games/usr/share/metainfo/org.lollyvale.Lollyvale.metainfo.xml" || fail "the metainfo names no screenshots"
+for shot in title board minigame kitchen; do
+  file "$games/screenshots/$shot.png" | grep -q 'PNG image data, 768 x 1024' || fail "no screenshot $shot.png"
+done
 starts_with_pack "$scratch/games/usr/games/lollyvale" "$scratch/games/usr/share/games/lollyvale/assets"
 
 # its Debian package

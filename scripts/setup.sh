@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, once. Used by ./play and ./test.
+# Installs the Debian packages the build needs, once. ./play runs it bare: what building and playing the
+# game needs. ./test runs it with --test: that and what only the tests, benchmarks and packaging need.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libpugixml-dev libcairo2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core fonts-sil-andika
-  librsvg2-bin gettext
+  festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core fonts-sil-andika gettext
   festvox-italp16k festvox-ca-ona-hts festvox-czech-dita festvox-suopuhe-lj
-  xvfb xauth desktop-file-utils appstream file
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-bin
+  xvfb xauth x11-utils evilwm desktop-file-utils appstream file
+  debhelper dpkg-dev fakeroot lintian
+)
+if [ "${1:-}" = --test ]; then packages+=("${test_packages[@]}"); fi
 if [ "${LV_WITH_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()

@@ -157,9 +157,9 @@ bool DesktopApp::openWindow() {
     SDL_Point size = options_.windowWidth > 0 && options_.windowHeight > 0
                          ? cappedWindowSize({options_.windowWidth, options_.windowHeight})
                          : fittingWindowSize(design);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A full-screen window is shown once it is full screen, as the window manager or it itself makes it.
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.fullscreen ? SDL_WINDOW_HIDDEN : 0);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                                size.y, flags);
     if (!window_) {
@@ -167,6 +167,11 @@ bool DesktopApp::openWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 120, 160);
+    fullScreen_ = FullScreen(window_);
+    if (options_.fullscreen) {
+        fullScreen_.set(true);
+        SDL_ShowWindow(window_);
+    }
     SDL_Renderer* renderer = nullptr;
     if (!software) {
         renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -208,6 +213,7 @@ void DesktopApp::closeWindow() {
     if (window_)
         SDL_DestroyWindow(window_);
     window_ = nullptr;
+    fullScreen_ = FullScreen();
     if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
@@ -464,9 +470,7 @@ void DesktopApp::handleKey(const SDL_Event& event, bool down) {
 }
 
 void DesktopApp::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        log::warn("Desktop", "cannot switch full screen: ", SDL_GetError());
+    fullScreen_.toggle();
     updateLayout();
 }
 

@@ -17,6 +17,7 @@
 // Addresses open through SDL_OpenURL, never through a shell, and only http, https and file ones; in
 // kiosk mode none open.
 #include "engine/app/Application.h"
+#include "engine/app/FullScreen.h"
 #include "engine/core/Math.h"
 
 #include <functional>
@@ -88,6 +89,7 @@ class DesktopApp {
     Application& app_;
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
+    FullScreen fullScreen_; // of window_
     bool videoStarted_ = false;
     bool running_ = false;
     bool background_ = false;

@@ -1,6 +1,7 @@
 // The picture keeps its shape in a window of another shape: in a 1280 × 720 window the 768 × 1024
 // design is drawn 540 × 720 in the middle, with bars of the pack's calm colour beside it. Runs on SDL's
 // dummy video driver with the other tests, and on a real X server under Xvfb (./test does both).
+#include "e2e/ScreenPixels.h"
 #include "engine/app/DesktopApp.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/RendererChoice.h"
@@ -54,35 +55,14 @@ struct WindowPixels {
         return {p[0], p[1], p[2], 255};
     }
     bool save(const std::string& png) const {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
-        bool saved = surface && IMG_SavePNG(surface, png.c_str()) == 0;
-        SDL_FreeSurface(surface);
-        return saved;
+        return testpixels::savePng(rgba.data(), width, height, SDL_PIXELFORMAT_ABGR8888, png);
     }
 };
 
-bool near(eng::Color4B a, eng::Color4B b) {
-    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
-}
+using testpixels::near;
+using testpixels::shown;
 
-std::string shown(eng::Color4B c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-// A first scene of one flat colour over the whole design area.
-class FlatGame : public eng::Application {
-  public:
-    bool applicationDidFinishLaunching() override {
-        auto scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create(kPicture, 768, 1024));
-        eng::Engine::get().director().runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-    static constexpr eng::Color4B kPicture{214, 64, 128, 255};
-};
+using testpixels::FlatGame;
 
 eng::DesktopOptions wideWindow(WindowPixels& pixels, bool letterbox) {
     eng::DesktopOptions options;

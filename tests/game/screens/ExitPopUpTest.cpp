@@ -34,9 +34,17 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // A skeleton with one animation, "Wave", of 2 s.
 std::string writeWavingSkeleton() {
-    // One folder per test process: runs side by side must not write each other's files.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("lollyvale-popup-test-" + std::to_string(::getpid()));
+    // One folder per test process (runs side by side must not write each other's files), gone with it.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("lollyvale-popup-test-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder scratch;
+    const std::filesystem::path& folder = scratch.path;
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Waver.json") << R"({ "skeleton": { "width": 10, "height": 10 },
   "bones": [ { "name": "root" } ], "slots": [ { "name": "Hand", "bone": "root", "attachment": "hand" } ],
