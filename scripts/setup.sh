@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpixman-1-dev
   nlohmann-json3-dev libpugixml-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core
