@@ -280,7 +280,7 @@ bool SdlRenderer::drawFrame(const Director& director) {
     changed_ = clip;
     if (canvas_) {
         bool letterboxed = area.x > 0 || area.y > 0 || area.w < size.x || area.h < size.y;
-        job_ = {true, keep, letterboxed, area};
+        job_ = {true, keep, letterboxed, !letterboxed && firstCovers(clip), area};
         composeAll(clip, true);
         canvas_->endFrame();
         lastFrameWhole_ = leftOut_ == 0 && !brokeFrame_;
@@ -954,13 +954,33 @@ void SdlRenderer::executeOn(CanvasLane& lane, const Command& c) const {
                            c.vertexCount, indices_.data() + c.firstIndex, c.indexCount);
 }
 
+// True when the first command is an opaque upright picture over all of `clip` (a scene's background):
+// clearing under it would only be drawn over.
+bool SdlRenderer::firstCovers(const SDL_Rect& clip) const {
+    if (commands_.empty())
+        return false;
+    const Command& c = commands_.front();
+    if (c.fill || !c.picture.valid() || c.blend != SDL_BLENDMODE_NONE || c.vertexCount != 4 ||
+        c.indexCount != 6)
+        return false;
+    const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+    if (v[0].position.y != v[1].position.y || v[0].position.x != v[3].position.x ||
+        v[2].position.x != v[1].position.x || v[2].position.y != v[3].position.y)
+        return false;
+    float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+    float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+    // A pixel of margin: the edges are rounded one way or the other.
+    return x0 <= static_cast<float>(clip.x) - 1 && y0 <= static_cast<float>(clip.y) - 1 &&
+           x1 >= static_cast<float>(clip.x + clip.w) + 1 && y1 >= static_cast<float>(clip.y + clip.h) + 1;
+}
+
 // Draws the pending commands into the current destination, inside `clip`; a frame's clearing first.
 void SdlRenderer::composeAll(const SDL_Rect& clip, bool banded) {
     for (const Command& c : commands_)
         drawCalls_ += c.fill ? 0 : 1;
     if (!composer_)
         composer_ = [this](CanvasLane& lane) {
-            if (job_.frame) {
+            if (job_.frame && !job_.covered) {
                 const SDL_Rect& band = lane.clip();
                 SDL_FRect all{static_cast<float>(band.x), static_cast<float>(band.y),
                               static_cast<float>(band.w), static_cast<float>(band.h)};

@@ -223,6 +223,7 @@ class SdlRenderer final : public Renderer {
     // ---- composed with pixman ----
     void executeOn(CanvasLane& lane, const Command& command) const;
     void composeAll(const SDL_Rect& clip, bool banded);
+    bool firstCovers(const SDL_Rect& clip) const;
     const CanvasPicture& destination() const;
     void refreshOutput();
     bool hasSnapshot() const { return snapshot_ || !snapshotPixels_.empty(); }
@@ -239,6 +240,7 @@ class SdlRenderer final : public Renderer {
         bool frame;       // a whole frame: its clearing comes first
         bool keep;        // only the changed part is drawn over the kept frame
         bool letterboxed; // the design area does not fill the output
+        bool covered;     // the first thing drawn is opaque and covers the clip: nothing to clear
         SDL_Rect area;    // the design area
     } job_{};
     void mark(uint64_t hash, float minX, float minY, float maxX, float maxY, bool exact);
