@@ -145,7 +145,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createPixmanInMemory(int width, int he
     renderer->memoryOutput_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xff000000u);
     renderer->output_ = {renderer->memoryOutput_.data(), width, height, width * 4,
                          PixmanCanvas::formatOfSdl(SDL_PIXELFORMAT_ARGB8888)};
-    renderer->pictureFormat_ = renderer->output_.format;
+    renderer->pictureFormat_ = PixmanCanvas::pictureFormatFor(renderer->output_.format);
     renderer->area_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     renderer->updateProjection();
     return renderer;
