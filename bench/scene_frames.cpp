@@ -6,7 +6,10 @@
 //               fast paths
 //   raw         the very batches the engine sent, replayed straight through SDL_RenderGeometry (the
 //               fastest raw SDL drawing of the same picture)
-// and reports the three medians with the ratios engine / unoptimised and engine / raw.
+// and reports the three medians with the ratios engine / unoptimised and engine / raw. Then the same
+// frame is composed with pixman, on one thread and on two (wall time, and the processor time of both),
+// and reported beside the engine's frame on SDL's software renderer as ratios (pixman_vs_sdl,
+// pixman2_cpu_vs_sdl).
 #include "engine/app/HeadlessDriver.h"
 #include "engine/render/Graphics.h"
 #include "game/app/AppDelegate.h"
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +50,30 @@ void finish(SDL_Renderer* sdl) {
     uint8_t pixel[4];
     SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The medians of `frames` whole frames composed with pixman on `lanes` threads: wall and processor ms.
+std::pair<double, double> pixmanFrame(const Director& director, int lanes, int frames) {
+    Graphics::get().setRenderer(SdlRenderer::createPixmanInMemory(768, 1024, director.getWinSize(), lanes));
+    SdlRenderer& renderer = Graphics::get().renderer();
+    for (int i = 0; i < 12; ++i) // pictures converted once, images made once
+        renderer.drawFrame(director);
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        double c0 = processCpuMs();
+        renderer.drawFrame(director);
+        cpu.push_back(processCpuMs() - c0);
+        wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return {median(wall), median(cpu)};
 }
 
 void sceneFrame(benchmark::State& state, const std::function<Ptr<Scene>()>& make, double playSeconds) {
@@ -129,6 +157,15 @@ void sceneFrame(benchmark::State& state, const std::function<Ptr<Scene>()>& make
     state.counters["vs_unoptimised"] = u > 0 ? e / u : 0;
     state.counters["vs_raw"] = r > 0 ? e / r : 0;
     state.counters["batches"] = static_cast<double>(batches.size());
+    int frames = std::max(20, static_cast<int>(engine.size()));
+    double pixman = pixmanFrame(driver.director(), 1, frames).first;
+    auto [pixman2, pixman2Cpu] = pixmanFrame(driver.director(), 2, frames);
+    Graphics::get().setRenderer(nullptr);
+    state.counters["pixman_ms"] = pixman;
+    state.counters["pixman2_wall_ms"] = pixman2;
+    state.counters["pixman2_cpu_ms"] = pixman2Cpu;
+    state.counters["pixman_vs_sdl"] = e > 0 ? pixman / e : 0;
+    state.counters["pixman2_cpu_vs_sdl"] = e > 0 ? pixman2Cpu / e : 0;
 }
 
 void registerScenes() {

@@ -81,7 +81,7 @@ for f in ./usr/games/lollyvale ./usr/share/games/lollyvale/assets/images/LS_Bg.p
   grep -qxF "$f" "$scratch/deb-files" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf fonts-dejavu-core; do
+for d in libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf libpixman-1 fonts-dejavu-core; do
   grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
 done
 echo "ok: $(basename "$deb") lists $(wc -l <"$scratch/deb-files") entries; Depends: $depends"

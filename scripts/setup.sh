@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpixman-1-dev
   nlohmann-json3-dev libpugixml-dev libcairo2-dev
   festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core fonts-sil-andika gettext
   festvox-italp16k festvox-ca-ona-hts festvox-czech-dita festvox-suopuhe-lj

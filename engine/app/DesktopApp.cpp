@@ -185,13 +185,19 @@ bool DesktopApp::openWindow() {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
     }
-    if (!renderer)
+    // On the processor, frames are composed with pixman, unless SDL's own software renderer is named.
+    std::unique_ptr<SdlRenderer> drawing;
+    if (!renderer && !rendererNamedByUser())
+        drawing = SdlRenderer::createPixman(window_, design, SDL_GetCPUCount() >= 2 ? 2 : 1);
+    if (!renderer && !drawing)
         renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    if (!renderer && !drawing) {
         log::error("Desktop", "cannot create a renderer: ", SDL_GetError());
         return false;
     }
-    engine.extension<Graphics>().setRenderer(std::make_unique<SdlRenderer>(renderer, nullptr, design));
+    if (!drawing)
+        drawing = std::make_unique<SdlRenderer>(renderer, nullptr, design);
+    engine.extension<Graphics>().setRenderer(std::move(drawing));
     engine.extension<Graphics>().renderer().setBackdrop(options_.barColourSource ? options_.barColourSource()
                                                                                  : options_.barColour);
     if (options_.kiosk) // a child must not leave the kiosk through a browser
@@ -290,7 +296,8 @@ int DesktopApp::run() {
             renderer.invalidateFrame();
         if (!minimised && renderer.drawFrame(director)) {
             if (renderer.isSoftware()) { // the window's own pixels: only the changed part goes to the screen
-                SDL_RenderFlush(renderer.sdl());
+                if (renderer.sdl())
+                    SDL_RenderFlush(renderer.sdl());
                 const SDL_Rect& changed = renderer.changedArea();
                 SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
             } else {

@@ -174,7 +174,8 @@ void HeadlessDriver::drawFrame() {
     SdlRenderer& renderer = engine_->extension<Graphics>().renderer();
     renderer.drawFrame(director());
     renderer.flush();
-    SDL_RenderFlush(renderer.sdl()); // SDL keeps drawing commands until asked
+    if (renderer.sdl())
+        SDL_RenderFlush(renderer.sdl()); // SDL keeps drawing commands until asked
 }
 
 bool HeadlessDriver::captureFrame(const std::string& pngPath) {

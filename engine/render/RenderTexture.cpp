@@ -45,34 +45,23 @@ RenderTexture::~RenderTexture() {
         end();
 }
 
-SDL_Texture* RenderTexture::device() {
-    SdlRenderer& renderer = Graphics::get().renderer();
-    SDL_Texture* device = target_->deviceTexture(renderer);
-    if (device)
-        SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
-    return device;
-}
-
 void RenderTexture::clear(Color4F color) {
     bool outside = depth_ == 0;
     if (outside)
         begin();
-    SDL_Renderer* sdl = Graphics::get().renderer().sdl();
     auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    SDL_SetRenderDrawColor(sdl, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
-    SDL_RenderClear(sdl);
+    Graphics::get().renderer().clearCurrent(
+        {channel(color.r), channel(color.g), channel(color.b), channel(color.a)});
     target_->touch();
     if (outside)
         end();
 }
 
 void RenderTexture::begin() {
-    SDL_Texture* device = this->device();
-    if (!device) {
+    if (!Graphics::get().renderer().pushTarget(*target_)) {
         log::error("RenderTexture", "cannot draw into a ", width_, "x", height_, " target: ", SDL_GetError());
         return;
     }
-    Graphics::get().renderer().pushTarget(device, width_, height_);
     target_->touch(); // what is drawn now changes the picture
     ++depth_;
 }
@@ -98,11 +87,9 @@ std::vector<uint8_t> RenderTexture::readPixels() const {
 }
 
 bool RenderTexture::readPixelsInto(uint8_t* pixels, size_t size) const {
-    SDL_Texture* device = const_cast<RenderTexture*>(this)->device();
-    if (!device)
-        return false;
     SdlRenderer& renderer = Graphics::get().renderer();
-    renderer.pushTarget(device, width_, height_);
+    if (!renderer.pushTarget(*target_))
+        return false;
     bool read = renderer.readPixelsInto(pixels, size);
     renderer.popTarget();
     return read;

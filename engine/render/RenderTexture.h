@@ -43,8 +43,6 @@ class RenderTexture : public Node {
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, Color3B color) override;
 
   private:
-    SDL_Texture* device();
-
     int width_, height_;
     Ptr<Texture> target_;
     int depth_ = 0; // begin() calls not yet ended

@@ -111,8 +111,75 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height, 
     return std::make_unique<SdlRenderer>(renderer, surface, designSize);
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::createPixman(SDL_Window* window, Size designSize, int lanes) {
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) {
+        log::error("Renderer", "the window has no surface to draw into: ", SDL_GetError());
+        return nullptr;
+    }
+    uint32_t format = PixmanCanvas::formatOfSdl(surface->format->format);
+    if (!format) {
+        log::warn("Renderer", "the window's pixels are ", SDL_GetPixelFormatName(surface->format->format),
+                  ", which are not composed here");
+        return nullptr;
+    }
+    auto renderer = std::make_unique<SdlRenderer>(nullptr, nullptr, designSize);
+    renderer->canvas_ = std::make_unique<PixmanCanvas>(lanes);
+    renderer->window_ = window;
+    renderer->software_ = true;
+    renderer->pictureFormat_ = PixmanCanvas::pictureFormatFor(format);
+    renderer->refreshOutput();
+    renderer->area_ = {0, 0, static_cast<float>(renderer->output_.width),
+                       static_cast<float>(renderer->output_.height)};
+    renderer->updateProjection();
+    return renderer;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createPixmanInMemory(int width, int height, Size designSize,
+                                                               int lanes) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto renderer = std::make_unique<SdlRenderer>(nullptr, nullptr, designSize);
+    renderer->canvas_ = std::make_unique<PixmanCanvas>(lanes);
+    renderer->software_ = true;
+    renderer->memoryOutput_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xff000000u);
+    renderer->output_ = {renderer->memoryOutput_.data(), width, height, width * 4,
+                         PixmanCanvas::formatOfSdl(SDL_PIXELFORMAT_ARGB8888)};
+    renderer->pictureFormat_ = PixmanCanvas::pictureFormatFor(renderer->output_.format);
+    renderer->area_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    renderer->updateProjection();
+    return renderer;
+}
+
+// The window's surface is made again when the window changes size: the frame then starts anew.
+void SdlRenderer::refreshOutput() {
+    if (!window_)
+        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    uint32_t format = surface ? PixmanCanvas::formatOfSdl(surface->format->format) : 0;
+    if (surface == windowSurface_ && surface && output_.bits == surface->pixels &&
+        output_.width == surface->w && output_.height == surface->h)
+        return;
+    windowSurface_ = surface;
+    keptValid_ = false;
+    lastFrameWhole_ = false;
+    if (!surface || !format) {
+        output_ = {};
+        return;
+    }
+    output_ = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch, format};
+}
+
+const CanvasPicture& SdlRenderer::destination() const {
+    return targets_.empty() ? output_ : targets_.back().picture;
+}
+
 SDL_Point SdlRenderer::outputSize() const {
     SDL_Point size{0, 0};
+    if (canvas_) {
+        const_cast<SdlRenderer*>(this)->refreshOutput();
+        return {output_.width, output_.height};
+    }
     if (surface_)
         return {surface_->w, surface_->h};
     SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
@@ -211,6 +278,17 @@ bool SdlRenderer::drawFrame(const Director& director) {
     }
     keptValid_ = incremental_;
     changed_ = clip;
+    if (canvas_) {
+        bool letterboxed = area.x > 0 || area.y > 0 || area.w < size.x || area.h < size.y;
+        job_ = {true, keep, letterboxed, !letterboxed && firstCovers(clip), area};
+        composeAll(clip, true);
+        canvas_->endFrame();
+        lastFrameWhole_ = leftOut_ == 0 && !brokeFrame_;
+        lastDrawnTick_ = director.getFrameCount();
+        if (brokeFrame_)
+            keptValid_ = brokeFrame_ = false;
+        return true;
+    }
     frameTarget_ = throughTexture ? kept_ : nullptr;
     shownFromKept_ = throughTexture;
     if (throughTexture)
@@ -258,6 +336,7 @@ void SdlRenderer::keepOutgoingSceneAsPicture(const Director& director) {
         if (snapshot_)
             SDL_DestroyTexture(snapshot_);
         snapshot_ = nullptr;
+        snapshotPixels_.clear();
         return;
     }
     Services* engine = Services::current();
@@ -274,6 +353,20 @@ bool SdlRenderer::copyOutputToSnapshot() {
     SDL_Point size = outputSize();
     if (size.x <= 0 || size.y <= 0)
         return false;
+    if (canvas_) {
+        if (!output_.valid())
+            return false;
+        auto rowPixels = static_cast<size_t>(output_.width);
+        snapshotPixels_.resize(rowPixels * static_cast<size_t>(output_.height));
+        for (int y = 0; y < output_.height; ++y)
+            std::copy_n(output_.bits + static_cast<size_t>(y) * static_cast<size_t>(output_.stride / 4),
+                        rowPixels, snapshotPixels_.data() + rowPixels * static_cast<size_t>(y));
+        snapshotPicture_ = {snapshotPixels_.data(), output_.width, output_.height, output_.width * 4,
+                            output_.format};
+        snapshotSize_ = size;
+        ++snapshotVersion_;
+        return true;
+    }
     if (snapshot_ && (snapshotSize_.x != size.x || snapshotSize_.y != size.y)) {
         SDL_DestroyTexture(snapshot_);
         snapshot_ = nullptr;
@@ -299,7 +392,16 @@ bool SdlRenderer::copyOutputToSnapshot() {
 void SdlRenderer::drawSnapshot() {
     closeBatch();
     SDL_FRect whole{0, 0, static_cast<float>(snapshotSize_.x), static_cast<float>(snapshotSize_.y)};
-    commands_.push_back({snapshot_, SDL_BLENDMODE_NONE, 0, 0, 0, 0, true, whole, {255, 255, 255, 255}});
+    commands_.push_back({snapshot_,
+                         SDL_BLENDMODE_NONE,
+                         0,
+                         0,
+                         0,
+                         0,
+                         true,
+                         whole,
+                         {255, 255, 255, 255},
+                         canvas_ ? snapshotPicture_ : CanvasPicture{}});
     uint64_t hash = hashBytes(kHashStart, &snapshot_, sizeof snapshot_);
     mark(hashBytes(hash, &snapshotVersion_, sizeof snapshotVersion_), 0, 0, whole.w, whole.h, true);
 }
@@ -372,7 +474,7 @@ void SdlRenderer::drawTransition(const TransitionState& transition, Scene* incom
     double p = transition.progress();
     // The first half covers the outgoing scene, the second half uncovers the incoming one.
     Scene* shown = p < 0.5 ? transition.outgoing.get() : incoming;
-    if (p < 0.5 && !shown && snapshot_)
+    if (p < 0.5 && !shown && hasSnapshot())
         drawSnapshot();
     else if (shown)
         drawTree(*shown, AffineTransform::identity());
@@ -431,8 +533,16 @@ void SdlRenderer::fillPlain(const Rect& box, Color4B color) {
     SDL_FPoint a = project({box.minX(), box.maxY()});
     SDL_FPoint b = project({box.maxX(), box.minY()});
     SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    commands_.push_back({nullptr, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, 0, 0, 0, 0, true,
-                         rect, toSdl(color)});
+    commands_.push_back({nullptr,
+                         color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+                         0,
+                         0,
+                         0,
+                         0,
+                         true,
+                         rect,
+                         toSdl(color),
+                         {}});
     uint64_t hash = hashBytes(kHashStart, &rect, sizeof rect);
     mark(hashBytes(hash, &color, sizeof color), rect.x, rect.y, rect.x + rect.w, rect.y + rect.h, false);
     if (!recording_)
@@ -497,11 +607,13 @@ void SdlRenderer::visit(Node& node, const AffineTransform& parent) {
 
 // ---- geometry --------------------------------------------------------------------------------------
 
-void SdlRenderer::beginBatch(SDL_Texture* texture, SDL_BlendMode blend) {
-    if ((texture != batchTexture_ || blend != batchBlend_) && static_cast<int>(indices_.size()) > batchIndex_)
+void SdlRenderer::beginBatch(SDL_Texture* texture, SDL_BlendMode blend, const CanvasPicture& picture) {
+    if ((texture != batchTexture_ || blend != batchBlend_ || picture.bits != batchPicture_.bits) &&
+        static_cast<int>(indices_.size()) > batchIndex_)
         closeBatch();
     batchTexture_ = texture;
     batchBlend_ = blend;
+    batchPicture_ = picture;
 }
 
 // A picture still decoding, or one whose upload would take this frame over its budget, waits for a
@@ -523,7 +635,10 @@ bool SdlRenderer::leaveOut(Texture* texture) {
             return true;
         }
         auto start = std::chrono::steady_clock::now();
-        texture->deviceTexture(*this); // uploaded now, to time it
+        if (canvas_) // uploaded now, to time it
+            texture->canvasPicture(*this);
+        else
+            texture->deviceTexture(*this);
         uploadSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         uploadedThisFrame_ += bytes;
     }
@@ -567,15 +682,16 @@ void SdlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* 
                                const int* indices, int indexCount) {
     if (!vertices || vertexCount <= 0 || leaveOut(texture))
         return;
-    SDL_Texture* device = texture ? texture->deviceTexture(*this) : nullptr;
-    if (texture && !device)
+    SDL_Texture* device = texture && !canvas_ ? texture->deviceTexture(*this) : nullptr;
+    CanvasPicture picture = texture && canvas_ ? texture->canvasPicture(*this) : CanvasPicture{};
+    if (texture && !device && !picture.valid())
         return;
     SDL_BlendMode sdlBlend = toSdlBlend(blend);
     // Opaque plain colour looks the same unblended, and SDL's software triangles are far cheaper so.
     if (!texture && blend == BlendMode::Normal && fastPaths_ &&
         std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; }))
         sdlBlend = SDL_BLENDMODE_NONE;
-    beginBatch(device, sdlBlend);
+    beginBatch(device, sdlBlend, picture);
     int first = static_cast<int>(vertices_.size());
     int base = first - batchVertex_;
     for (int i = 0; i < vertexCount; ++i)
@@ -607,23 +723,24 @@ void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& texture
                           const AffineTransform& world, Color4B color, bool flipX, bool flipY) {
     if (leaveOut(texture))
         return;
-    SDL_Texture* device = texture ? texture->deviceTexture(*this) : nullptr;
-    if (texture && !device)
+    SDL_Texture* device = texture && !canvas_ ? texture->deviceTexture(*this) : nullptr;
+    CanvasPicture picture = texture && canvas_ ? texture->canvasPicture(*this) : CanvasPicture{};
+    if (texture && !device && !picture.valid())
         return;
     SDL_BlendMode sdlBlend = toSdlBlend(blend);
     uint64_t hash = hashTexture(texture, sdlBlend);
     hash = hashBytes(hash, &color, sizeof color);
-    if (fastPaths_ && texture) {
+    if (fastPaths_ && texture && !canvas_) {
         bool white = color.r == 255 && color.g == 255 && color.b == 255;
         if (!(white && color.a == 255))
             if (SDL_Texture* baked = bakedFor(texture, device, color, sdlBlend)) {
                 device = baked;
                 color = {255, 255, 255, 255};
             }
-        if (color.a == 255 && sdlBlend == SDL_BLENDMODE_BLEND && texture->isOpaque() && color.r == 255 &&
-            color.g == 255 && color.b == 255)
-            sdlBlend = SDL_BLENDMODE_NONE; // nothing below shows through
     }
+    if (fastPaths_ && texture && color.a == 255 && sdlBlend == SDL_BLENDMODE_BLEND && texture->isOpaque() &&
+        color.r == 255 && color.g == 255 && color.b == 255)
+        sdlBlend = SDL_BLENDMODE_NONE; // nothing below shows through
     float tw = texture ? static_cast<float>(texture->getPixelsWide()) : 1;
     float th = texture ? static_cast<float>(texture->getPixelsHigh()) : 1;
     // The part of the box the picture's visible pixels cover: wholly transparent margins cost the
@@ -649,7 +766,7 @@ void SdlRenderer::addQuad(Texture* texture, BlendMode blend, const Rect& texture
             std::swap(top, bottom);
         rect = Rect(x0, y0, x1 - x0, y1 - y0);
     }
-    beginBatch(device, sdlBlend);
+    beginBatch(device, sdlBlend, picture);
     float u0 = edgeCoordinate(rect.minX(), tw), u1 = edgeCoordinate(rect.maxX(), tw);
     float vTop = edgeCoordinate(rect.minY(), th), vBottom = edgeCoordinate(rect.maxY(), th);
     if (flipX)
@@ -763,8 +880,16 @@ void SdlRenderer::closeBatch() {
     int vertexCount = static_cast<int>(vertices_.size()) - batchVertex_;
     int indexCount = static_cast<int>(indices_.size()) - batchIndex_;
     if (indexCount > 0)
-        commands_.push_back(
-            {batchTexture_, batchBlend_, batchVertex_, vertexCount, batchIndex_, indexCount, false, {}, {}});
+        commands_.push_back({batchTexture_,
+                             batchBlend_,
+                             batchVertex_,
+                             vertexCount,
+                             batchIndex_,
+                             indexCount,
+                             false,
+                             {},
+                             {},
+                             batchPicture_});
     batchVertex_ = static_cast<int>(vertices_.size());
     batchIndex_ = static_cast<int>(indices_.size());
 }
@@ -800,12 +925,116 @@ void SdlRenderer::execute(const Command& c) {
 }
 
 void SdlRenderer::executeAll() {
+    if (canvas_) {
+        const CanvasPicture& target = destination();
+        job_.frame = false;
+        composeAll({0, 0, target.width, target.height}, false);
+        return;
+    }
     for (const Command& c : commands_)
         execute(c);
     commands_.clear();
     vertices_.clear();
     indices_.clear();
     batchVertex_ = batchIndex_ = 0;
+}
+
+// ---- composed with pixman -----------------------------------------------------------------------------
+
+void SdlRenderer::executeOn(CanvasLane& lane, const Command& c) const {
+    CanvasBlend blend = c.blend == SDL_BLENDMODE_NONE  ? CanvasBlend::Replace
+                        : c.blend == SDL_BLENDMODE_ADD ? CanvasBlend::Add
+                                                       : CanvasBlend::Over;
+    if (c.fill && c.picture.valid())
+        lane.copy(c.picture, c.fillRect, blend);
+    else if (c.fill)
+        lane.fill(c.fillRect, c.fillColor, blend);
+    else
+        lane.drawTriangles(c.picture.valid() ? &c.picture : nullptr, blend, vertices_.data() + c.firstVertex,
+                           c.vertexCount, indices_.data() + c.firstIndex, c.indexCount);
+}
+
+// True when the first command is an opaque upright picture over all of `clip` (a scene's background):
+// clearing under it would only be drawn over.
+bool SdlRenderer::firstCovers(const SDL_Rect& clip) const {
+    if (commands_.empty())
+        return false;
+    const Command& c = commands_.front();
+    if (c.fill || !c.picture.valid() || c.blend != SDL_BLENDMODE_NONE || c.vertexCount != 4 ||
+        c.indexCount != 6)
+        return false;
+    const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+    if (v[0].position.y != v[1].position.y || v[0].position.x != v[3].position.x ||
+        v[2].position.x != v[1].position.x || v[2].position.y != v[3].position.y)
+        return false;
+    float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+    float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+    // A pixel of margin: the edges are rounded one way or the other.
+    return x0 <= static_cast<float>(clip.x) - 1 && y0 <= static_cast<float>(clip.y) - 1 &&
+           x1 >= static_cast<float>(clip.x + clip.w) + 1 && y1 >= static_cast<float>(clip.y + clip.h) + 1;
+}
+
+// Draws the pending commands into the current destination, inside `clip`; a frame's clearing first.
+void SdlRenderer::composeAll(const SDL_Rect& clip, bool banded) {
+    for (const Command& c : commands_)
+        drawCalls_ += c.fill ? 0 : 1;
+    if (!composer_)
+        composer_ = [this](CanvasLane& lane) {
+            if (job_.frame && !job_.covered) {
+                const SDL_Rect& band = lane.clip();
+                SDL_FRect all{static_cast<float>(band.x), static_cast<float>(band.y),
+                              static_cast<float>(band.w), static_cast<float>(band.h)};
+                SDL_FRect area{static_cast<float>(job_.area.x), static_cast<float>(job_.area.y),
+                               static_cast<float>(job_.area.w), static_cast<float>(job_.area.h)};
+                if (job_.keep) {
+                    lane.fill(all, {0, 0, 0, 255}, CanvasBlend::Replace);
+                } else {
+                    lane.fill(all, {backdrop_.r, backdrop_.g, backdrop_.b, 255}, CanvasBlend::Replace);
+                    if (job_.letterboxed) { // the scene stays inside the design area, which is black under it
+                        lane.narrow(job_.area);
+                        if (!(backdrop_ == Color4B{0, 0, 0, 255}))
+                            lane.fill(area, {0, 0, 0, 255}, CanvasBlend::Replace);
+                    }
+                }
+            }
+            for (const Command& c : commands_)
+                executeOn(lane, c);
+        };
+    canvas_->run(destination(), clip, banded, composer_);
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batchVertex_ = batchIndex_ = 0;
+}
+
+void SdlRenderer::clearCurrent(Color4B colour) {
+    flush();
+    if (!canvas_) {
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    const CanvasPicture& target = destination();
+    SDL_FRect all{0, 0, static_cast<float>(target.width), static_cast<float>(target.height)};
+    canvas_->run(target, {0, 0, target.width, target.height}, false, [&](CanvasLane& lane) {
+        lane.fill(all, {colour.r, colour.g, colour.b, colour.a}, CanvasBlend::Replace);
+    });
+}
+
+bool SdlRenderer::pushTarget(Texture& target) {
+    if (!canvas_) {
+        SDL_Texture* device = target.deviceTexture(*this);
+        if (!device)
+            return false;
+        SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+        pushTarget(device, target.getPixelsWide(), target.getPixelsHigh());
+        return true;
+    }
+    CanvasPicture picture = target.canvasPicture(*this);
+    if (!picture.valid())
+        return false;
+    pushTarget(nullptr, picture.width, picture.height, picture);
+    return true;
 }
 
 void SdlRenderer::flush() {
@@ -816,15 +1045,16 @@ void SdlRenderer::flush() {
 
 // ---- targets and read-back -------------------------------------------------------------------------
 
-void SdlRenderer::pushTarget(SDL_Texture* target, int width, int height) {
+void SdlRenderer::pushTarget(SDL_Texture* target, int width, int height, const CanvasPicture& picture) {
     if (recording_) { // a node draws into a picture in the middle of a frame: what came before goes now
         closeBatch();
         executeAll();
         brokeFrame_ = true;
     }
     flush();
-    targets_.push_back({target, projection_});
-    SDL_SetRenderTarget(renderer_, target);
+    targets_.push_back({target, projection_, picture});
+    if (renderer_)
+        SDL_SetRenderTarget(renderer_, target);
     projection_ = {1, 1, 0, 0, static_cast<float>(height)};
     (void)width;
 }
@@ -836,7 +1066,8 @@ void SdlRenderer::popTarget() {
     executeAll();
     projection_ = targets_.back().projection;
     targets_.pop_back();
-    SDL_SetRenderTarget(renderer_, targets_.empty() ? frameTarget_ : targets_.back().texture);
+    if (renderer_)
+        SDL_SetRenderTarget(renderer_, targets_.empty() ? frameTarget_ : targets_.back().texture);
 }
 
 std::vector<uint8_t> SdlRenderer::readPixels() {
@@ -855,6 +1086,14 @@ bool SdlRenderer::readPixelsInto(uint8_t* pixels, size_t size) {
         return false;
     if (read.x == 0 || read.y == 0)
         return true;
+    if (canvas_) {
+        const CanvasPicture& from = destination();
+        for (int y = 0; y < from.height; ++y)
+            PixmanCanvas::unpackRow(from.bits + static_cast<size_t>(y) * static_cast<size_t>(from.stride / 4),
+                                    pixels + static_cast<size_t>(y) * static_cast<size_t>(from.width) * 4,
+                                    from.width, from.format);
+        return true;
+    }
     bool fromKept = shownFromKept_ && kept_ && !SDL_GetRenderTarget(renderer_);
     if (fromKept) // what was copied to the screen, which may already have been shown and gone
         SDL_SetRenderTarget(renderer_, kept_);
@@ -868,6 +1107,8 @@ bool SdlRenderer::readPixelsInto(uint8_t* pixels, size_t size) {
 
 SDL_Point SdlRenderer::readSize() const {
     SDL_Point size{0, 0};
+    if (canvas_)
+        return targets_.empty() ? outputSize() : SDL_Point{destination().width, destination().height};
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
         SDL_QueryTexture(target, nullptr, nullptr, &size.x, &size.y);
     else

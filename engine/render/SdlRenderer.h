@@ -17,9 +17,15 @@
 // renderer keeps its output itself; on an accelerated one, whose screen is not kept after it is shown,
 // the frame is drawn into a texture of the output's size that is kept, then copied to the screen.
 //
+// Composed with pixman (createPixman), there is no SDL_Renderer: the frame is drawn on the processor
+// into the window's own surface or a buffer in memory, in bands over two threads where there are two
+// cores, and pictures are kept premultiplied in the output's channel order. Everything above holds
+// alike; SDL's device textures, render targets and baked copies are not used.
+//
 // Premultiplied textures are kept straight on the device, so Normal and Premultiplied blending both
 // use SDL's blend equation and look alike on every SDL back end (the software one has no custom modes).
 #include "engine/core/Director.h"
+#include "engine/render/PixmanCanvas.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -43,6 +49,22 @@ class SdlRenderer final : public Renderer {
     // SDL's software renderer on an in-memory RGBA32 surface of width × height pixels; null on failure.
     static std::unique_ptr<SdlRenderer> createSoftware(int width, int height, Size designSize);
 
+    // Frames composed with pixman into the window's surface (SDL_GetWindowSurface; the caller shows
+    // the changed area with SDL_UpdateWindowSurfaceRects), or into memory of width × height pixels;
+    // null when the surface's pixel format is not one pixman composes.
+    static std::unique_ptr<SdlRenderer> createPixman(SDL_Window* window, Size designSize, int lanes);
+    static std::unique_ptr<SdlRenderer> createPixmanInMemory(int width, int height, Size designSize,
+                                                             int lanes);
+    // True when frames are composed with pixman.
+    bool usesPixman() const { return canvas_ != nullptr; }
+    // The pixman format pictures take on this renderer.
+    uint32_t pictureFormat() const { return pictureFormat_; }
+    // Wholly fills the current target (or the output) with a colour.
+    void clearCurrent(Color4B colour);
+    // Sends later draws into a texture made with Texture::createRenderTarget; false when it cannot be.
+    bool pushTarget(Texture& target);
+
+    // Null when frames are composed with pixman.
     SDL_Renderer* sdl() const { return renderer_; }
     // The in-memory surface of a headless renderer, else null.
     SDL_Surface* surface() const { return surface_; }
@@ -91,7 +113,7 @@ class SdlRenderer final : public Renderer {
     void clearTarget(SDL_Texture* target);
 
     // Sends later draws into a target texture of w × h pixels (render textures); pops restore.
-    void pushTarget(SDL_Texture* target, int width, int height);
+    void pushTarget(SDL_Texture* target, int width, int height, const CanvasPicture& picture = {});
     void popTarget();
 
     // Draw calls of the frame drawn last (for the bench and tests).
@@ -139,6 +161,7 @@ class SdlRenderer final : public Renderer {
     struct Target {
         SDL_Texture* texture;
         Projection projection;
+        CanvasPicture picture; // composed with pixman
     };
 
     void collect(Node& node, const AffineTransform& parent, uint8_t parentOpacity, Color3B parentColor,
@@ -149,7 +172,7 @@ class SdlRenderer final : public Renderer {
     void keepOutgoingSceneAsPicture(const Director& director);
     bool copyOutputToSnapshot();
     void drawSnapshot();
-    void beginBatch(SDL_Texture* texture, SDL_BlendMode blend);
+    void beginBatch(SDL_Texture* texture, SDL_BlendMode blend, const CanvasPicture& picture = {});
     void updateProjection();
     SDL_FPoint project(Vec2 p) const {
         return {projection_.offsetX + p.x * projection_.scaleX,
@@ -169,6 +192,7 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    CanvasPicture batchPicture_;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     int drawCalls_ = 0;
     bool reportedGeometryError_ = false;
@@ -185,6 +209,7 @@ class SdlRenderer final : public Renderer {
         bool fill; // a plain rectangle (fillRect, fillColor) instead of geometry
         SDL_FRect fillRect;
         SDL_Color fillColor;
+        CanvasPicture picture; // composed with pixman: the picture drawn (invalid: plain colour)
     };
     // One thing drawn (a quad, a node's triangles, a plain rectangle): what it is and where it lands.
     struct Mark {
@@ -195,6 +220,29 @@ class SdlRenderer final : public Renderer {
     void closeBatch();
     void execute(const Command& command);
     void executeAll();
+    // ---- composed with pixman ----
+    void executeOn(CanvasLane& lane, const Command& command) const;
+    void composeAll(const SDL_Rect& clip, bool banded);
+    bool firstCovers(const SDL_Rect& clip) const;
+    const CanvasPicture& destination() const;
+    void refreshOutput();
+    bool hasSnapshot() const { return snapshot_ || !snapshotPixels_.empty(); }
+    std::unique_ptr<PixmanCanvas> canvas_;
+    SDL_Window* window_ = nullptr; // the window whose surface is the output (null: memory)
+    SDL_Surface* windowSurface_ = nullptr;
+    std::vector<uint32_t> memoryOutput_;
+    CanvasPicture output_;
+    uint32_t pictureFormat_ = 0;
+    std::vector<uint32_t> snapshotPixels_;
+    CanvasPicture snapshotPicture_;
+    std::function<void(CanvasLane&)> composer_; // reused: draws the pending commands
+    struct ComposeJob {
+        bool frame;       // a whole frame: its clearing comes first
+        bool keep;        // only the changed part is drawn over the kept frame
+        bool letterboxed; // the design area does not fill the output
+        bool covered;     // the first thing drawn is opaque and covers the clip: nothing to clear
+        SDL_Rect area;    // the design area
+    } job_{};
     void mark(uint64_t hash, float minX, float minY, float maxX, float maxY, bool exact);
     void markVertices(uint64_t hash, int firstVertex, const Rect* copiedRect = nullptr);
     bool leaveOut(Texture* texture);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PixmanCanvas.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
@@ -227,17 +228,26 @@ void Texture::restorePixels() const {
                        0); // the file changed under us: show nothing rather than crash
 }
 
+// Forgets the renderer the texture lived on, if another: it is brought to `renderer` from its pixels.
+bool Texture::moveToRenderer(SdlRenderer& renderer) {
+    if (owner_ == &renderer)
+        return false;
+    restorePixels();
+    if (owner_)
+        owner_->forgetTexture(this);
+    if (device_)
+        SDL_DestroyTexture(device_);
+    device_ = nullptr;
+    owner_ = nullptr;
+    canvasPixels_ = {};
+    markDirty(0, height_);
+    return true;
+}
+
 SDL_Texture* Texture::deviceTexture(SdlRenderer& renderer) {
-    if (owner_ != &renderer) {
-        restorePixels();
-        if (owner_)
-            owner_->forgetTexture(this);
-        if (device_)
-            SDL_DestroyTexture(device_);
-        device_ = nullptr;
-        owner_ = nullptr;
-        markDirty(0, height_);
-    }
+    if (renderer.usesPixman())
+        return nullptr; // its pictures are composed from canvasPicture()
+    moveToRenderer(renderer);
     if (!device_) {
         int access = renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
         device_ = SDL_CreateTexture(renderer.sdl(), renderer.textureFormat(), access, width_, height_);
@@ -251,6 +261,55 @@ SDL_Texture* Texture::deviceTexture(SdlRenderer& renderer) {
     if (deviceDirty_ && !refreshDevice())
         return nullptr;
     return device_;
+}
+
+CanvasPicture Texture::canvasPicture(SdlRenderer& renderer) {
+    if (!renderer.usesPixman())
+        return {};
+    moveToRenderer(renderer);
+    if (canvasPixels_.empty()) {
+        canvasFormat_ = renderer.pictureFormat();
+        canvasPixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+        owner_ = &renderer;
+        renderer.adoptTexture(this);
+        markDirty(0, height_);
+    }
+    if (deviceDirty_)
+        refreshCanvas();
+    return {canvasPixels_.data(), width_, height_, width_ * kBytesPerPixel, canvasFormat_};
+}
+
+// What the renderer's fast paths need to know of rows just uploaded: are they opaque, and where in a
+// whole picture are pixels that show.
+void Texture::analyseRows(const uint8_t* first) {
+    bool rowsOpaque = !renderTarget_ && allOpaque(first, static_cast<size_t>(width_) * dirtyRowCount_);
+    opaque_ = rowsOpaque && (opaque_ || dirtyRowCount_ == height_);
+    visible_ = Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
+    if (!renderTarget_ && dirtyRowCount_ == height_ && fromFile_)
+        visible_ = visibleBoundsOf(first, width_, height_);
+}
+
+// A picture file's pixels are let go once the renderer holds them: they are kept once.
+void Texture::refreshCanvas() {
+    awaitPixels();
+    if (renderTarget_ && pixels_.empty()) { // nothing uploaded: it starts transparent
+        std::fill(canvasPixels_.begin(), canvasPixels_.end(), 0u);
+    } else if (dirtyRowCount_ > 0) {
+        size_t pitch = byteCount(width_, 1);
+        const uint8_t* first = pixels_.data() + pitch * static_cast<size_t>(dirtyFirstRow_);
+        analyseRows(first);
+        for (int y = 0; y < dirtyRowCount_; ++y)
+            PixmanCanvas::packRow(first + pitch * static_cast<size_t>(y),
+                                  canvasPixels_.data() + static_cast<size_t>(width_) * (dirtyFirstRow_ + y),
+                                  width_, canvasFormat_, premultiplied_);
+        if (fromFile_ && !renderTarget_ && !placeholder_) {
+            pixels_.clear();
+            pixels_.shrink_to_fit();
+            pixelsReleased_ = true;
+        }
+    }
+    deviceDirty_ = false;
+    dirtyRowCount_ = 0;
 }
 
 bool Texture::refreshDevice() {
@@ -267,11 +326,7 @@ bool Texture::refreshDevice() {
     const uint8_t* first = pixels_.data() + static_cast<size_t>(pitch) * static_cast<size_t>(dirtyFirstRow_);
     int result = 0;
     if (dirtyRowCount_ > 0) {
-        bool rowsOpaque = !renderTarget_ && allOpaque(first, static_cast<size_t>(width_) * dirtyRowCount_);
-        opaque_ = rowsOpaque && (opaque_ || dirtyRowCount_ == height_);
-        visible_ = Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
-        if (!renderTarget_ && dirtyRowCount_ == height_ && fromFile_)
-            visible_ = visibleBoundsOf(first, width_, height_);
+        analyseRows(first);
         Uint32 format = SDL_PIXELFORMAT_RGBA32;
         SDL_QueryTexture(device_, &format, nullptr, nullptr, nullptr);
         size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(dirtyRowCount_);
@@ -308,6 +363,7 @@ void Texture::releaseDevice() {
     // otherwise decode every picture it showed while it still holds them all.
     device_ = nullptr;
     owner_ = nullptr;
+    canvasPixels_ = {};
     markDirty(0, height_);
 }
 

@@ -19,6 +19,7 @@ struct SDL_Texture;
 namespace eng {
 
 class SdlRenderer;
+struct CanvasPicture;
 
 enum class PixelFormat { RGBA8888 };
 
@@ -61,7 +62,7 @@ class Texture : public Ref {
     uint32_t contentVersion() const { return version_; }
     // True while the device does not yet hold the current pixels (an upload is due before drawing).
     bool needsUpload(const SdlRenderer& renderer) const {
-        return owner_ != &renderer || !device_ || deviceDirty_;
+        return owner_ != &renderer || (!device_ && canvasPixels_.empty()) || deviceDirty_;
     }
 
     // Renderer side: the device texture on the engine's renderer, created on first use and brought up
@@ -69,6 +70,10 @@ class Texture : public Ref {
     SDL_Texture* deviceTexture();
     // The device texture on a given renderer (a texture lives on one renderer at a time).
     SDL_Texture* deviceTexture(SdlRenderer& renderer);
+    // Renderer side, where frames are composed on the processor: the premultiplied pixels in the
+    // renderer's picture format, made on first use and brought up to date with the last upload
+    // (only the rows uploaded since); invalid when there is no room for them.
+    CanvasPicture canvasPicture(SdlRenderer& renderer);
     // The CPU copy of the pixels (kept so that frames can be drawn by any renderer).
     // A picture file's copy is let go once the device holds the picture, and read again from the file
     // when it is needed (a new renderer, a reader of the pixels).
@@ -99,6 +104,9 @@ class Texture : public Ref {
     void touch() { ++version_; }
     void releaseDevice(); // the renderer is going away: forget the device texture without destroying it
     bool refreshDevice();
+    void refreshCanvas();
+    void analyseRows(const uint8_t* first);
+    bool moveToRenderer(SdlRenderer& renderer);
     void restorePixels() const;
     void awaitPixels() const;
 
@@ -113,6 +121,8 @@ class Texture : public Ref {
     mutable PendingPicture pending_;
     SDL_Texture* device_ = nullptr;
     SdlRenderer* owner_ = nullptr;
+    std::vector<uint32_t> canvasPixels_; // the composing renderer's copy (premultiplied)
+    uint32_t canvasFormat_ = 0;
     bool deviceDirty_ = true;
     bool opaque_ = false;
     Rect visible_;

@@ -1,6 +1,7 @@
 // The window draws only the part of a frame that changed, into the frame it kept from the last one.
 // Over a minute of the title and the board, played by the autoplay, that kept frame must equal a frame
-// drawn whole from nothing, pixel for pixel: on SDL's software renderer, and on an accelerated one
+// drawn whole from nothing, pixel for pixel: on SDL's software renderer, composed with pixman, and on an
+// accelerated one
 // (which keeps the frame in a texture) where a display has one (./test runs it under Xvfb).
 #include "game/app/GameState.h"
 #include "game/app/Scenes.h"
@@ -67,6 +68,15 @@ void expectKeptFramesEqualWholeRedraws(eng::HeadlessDriver& driver) {
 TEST(IncrementalFrame, KeptFrameEqualsAWholeRedrawOverTheTitleAndTheBoard) {
     resetGameStateToProcessStart();
     eng::HeadlessDriver driver({LV_ASSET_DIR, "", 11});
+    expectKeptFramesEqualWholeRedraws(driver);
+}
+
+// Composed with pixman in bands over two threads, as the window on the processor draws.
+TEST(IncrementalFrame, KeptFrameComposedWithPixmanEqualsAWholeRedraw) {
+    resetGameStateToProcessStart();
+    eng::HeadlessDriver driver({LV_ASSET_DIR, "", 11});
+    eng::Graphics::get().setRenderer(
+        eng::SdlRenderer::createPixmanInMemory(768, 1024, driver.director().getWinSize(), 2));
     expectKeptFramesEqualWholeRedraws(driver);
 }
 

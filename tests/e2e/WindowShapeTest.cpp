@@ -38,17 +38,18 @@ int windowHeight() {
     return onRealServer() ? 720 : 576;
 }
 
-// The window's pixels as the last frame left them (the software renderer draws into the window's own
-// surface, which keeps them after it is shown).
+// The window's pixels as the last frame left them (drawn on the processor, the frame goes into the
+// window's own surface, which keeps them after it is shown).
 struct WindowPixels {
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
 
     void read() {
-        SDL_Renderer* sdl = eng::Graphics::get().renderer().sdl();
-        SDL_GetRendererOutputSize(sdl, &width, &height);
-        rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
+        eng::SdlRenderer& renderer = eng::Graphics::get().renderer();
+        SDL_Point size = renderer.outputSize();
+        width = size.x, height = size.y;
+        rgba = renderer.readPixels();
+        rgba.resize(static_cast<size_t>(width) * height * 4);
     }
     eng::Color4B at(int x, int y) const {
         const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
@@ -152,7 +153,7 @@ TEST(WindowShapeTest, TheTitleInAWideWindowForALook) {
 
 // Xvfb's GL draws on the processor, as it does on a machine without a graphics card: there the window
 // draws on SDL's own software renderer, unless the user names a renderer for SDL.
-TEST(WindowShapeTest, WhereGlDrawsInSoftwareTheWindowDrawsOnSdlsSoftwareRenderer) {
+TEST(WindowShapeTest, WhereGlDrawsInSoftwareTheWindowDrawsOnTheProcessor) {
     if (!onRealServer())
         GTEST_SKIP() << "needs a display (scripts/xvfb-run-test.sh gives one)";
     ::setenv("SDL_VIDEODRIVER", std::getenv("LV_WINDOW_VIDEODRIVER"), 1);

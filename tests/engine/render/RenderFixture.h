@@ -1,5 +1,7 @@
 #pragma once
 // A headless engine with a running scene, and helpers to read the drawn frame at design points.
+// With LV_TEST_DRAWING=pixman, the frames are composed with pixman instead of SDL's software renderer
+// (the render tests run once each way).
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,9 +60,18 @@ class LogCapture {
     log::Sink previous_;
 };
 
+inline bool drawsWithPixman() {
+    const char* drawing = std::getenv("LV_TEST_DRAWING");
+    return drawing && std::string(drawing) == "pixman";
+}
+
 class RenderTest : public ::testing::Test {
   protected:
     RenderTest() {
+        if (drawsWithPixman())
+            Graphics::get().setRenderer(
+                SdlRenderer::createPixmanInMemory(768, 1024, driver.director().getWinSize(), 2));
+        EXPECT_EQ(Graphics::get().renderer().usesPixman(), drawsWithPixman());
         scene = Scene::create();
         driver.runScene(scene);
         driver.step();
