@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/BuildSettings.h"
 #include "game/app/AppDelegate.h"
@@ -255,23 +256,16 @@ std::function<void()> endOfProgram(const ProgramOptions& o, std::function<void()
 eng::Color4B windowBarColour(const std::string& assetDir) {
     // The board's meadow, taken down to a quiet shade; a deep plum without a pack.
     eng::Color4B colour{58, 44, 72, 255};
-    SDL_Surface* loaded = IMG_Load((assetDir + "/images/LS_Bg.png").c_str());
-    SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (picture && picture->w > 0 && picture->h > 0) {
+    std::shared_ptr<eng::DecodedPicture> picture = eng::decodePicture(assetDir + "/images/LS_Bg.png");
+    if (!picture->rgba.empty()) {
         double sum[3] = {0, 0, 0};
-        for (int y = 0; y < picture->h; ++y) {
-            const auto* row =
-                static_cast<const uint8_t*>(picture->pixels) + static_cast<ptrdiff_t>(y) * picture->pitch;
-            for (int x = 0; x < picture->w; ++x)
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += row[4 * x + c];
-        }
-        double pixels = static_cast<double>(picture->w) * picture->h;
+        for (size_t at = 0; at < picture->rgba.size(); at += 4)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += picture->rgba[at + static_cast<size_t>(c)];
+        double pixels = static_cast<double>(picture->width) * picture->height;
         colour = {static_cast<uint8_t>(sum[0] / pixels * 0.45), static_cast<uint8_t>(sum[1] / pixels * 0.45),
                   static_cast<uint8_t>(sum[2] / pixels * 0.45), 255};
     }
-    SDL_FreeSurface(picture);
-    SDL_FreeSurface(loaded);
     return colour;
 }
 

@@ -137,7 +137,7 @@ TEST_F(MissingThingsTest, CommandLinesThatCannotWorkAreRefusedWithAMessage) {
     const Case cases[] = {
         {{"--replay", folder.string()}, "is a folder, not a journal"},
         {{"--seconds", "0"}, "--seconds wants a number of seconds above 0"},
-        {{"--replay", "/dev/zero"}, "line 1 is longer than 4096 bytes"},
+        {{"--replay", "/dev/zero"}, "is a character device, not a regular file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", (folder / "data").string()};

@@ -97,6 +97,20 @@ TEST_F(StoreTest, FilesBeyondAnyTheGameWritesAreKeptAsideUnread) {
              fs::create_directories(folder);
              fs::create_symlink("/dev/zero", folder / "settings.json");
          },
+         "is a link"},
+        {"a link to someone's private file, which must be neither read nor written",
+         [this] {
+             fs::create_directories(folder);
+             std::ofstream(folder / "private.json") << "{\"a\": 7}";
+             fs::permissions(folder / "private.json", fs::perms::owner_read | fs::perms::owner_write);
+             fs::create_symlink(folder / "private.json", folder / "settings.json");
+         },
+         "is a link"},
+        {"a FIFO, which would wait for a writer for ever",
+         [this] {
+             fs::create_directories(folder);
+             ASSERT_EQ(::mkfifo((folder / "settings.json").c_str(), 0600), 0);
+         },
          "is not a plain file"},
     };
     for (const Case& c : cases) {
@@ -111,6 +125,11 @@ TEST_F(StoreTest, FilesBeyondAnyTheGameWritesAreKeptAsideUnread) {
         store.setInt("a", 2);
         EXPECT_TRUE(store.flush()) << c.what;
         EXPECT_EQ(SettingsStore(folder.string()).getInt("a"), 2) << c.what;
+        EXPECT_EQ(fs::status(folder / "settings.json").type(), fs::file_type::regular) << c.what;
+        if (fs::exists(folder / "private.json")) {
+            std::ifstream in(folder / "private.json");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"a\": 7}") << c.what;
+        }
     }
 }
 
