@@ -317,6 +317,7 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
         std::error_code ignored;
         fs::create_directories(o.screenshotDir, ignored);
     }
+    bool shotsFailed = false; // a run asked for pictures it did not get fails
     auto start = std::chrono::steady_clock::now();
     FrameTimer timer;
     if (o.timing) // frames as the window draws them: pictures still decoding join when they are ready
@@ -339,8 +340,10 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
         if (shotEvery && (f + 1) % shotEvery == 0) {
             char name[64];
             std::snprintf(name, sizeof name, "/frame-%06d.png", f + 1);
-            if (!driver.captureFrame(o.screenshotDir + name))
+            if (!driver.captureFrame(o.screenshotDir + name)) {
                 eng::log::warn(kTag, "could not write ", o.screenshotDir, name);
+                shotsFailed = true;
+            }
         }
         if (o.realtime)
             std::this_thread::sleep_until(
@@ -348,7 +351,7 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
     }
     eng::log::info(kTag, "played ", driver.time(), " s");
     timer.report();
-    return 0;
+    return shotsFailed ? 1 : 0;
 }
 
 // The trace and the journal outlive the engine; a run whose files could not be written fails.

@@ -127,6 +127,12 @@ TEST_F(MissingThingsTest, RunFilesThatCannotBeWrittenAreNamedOnceAndTheRunFails)
         EXPECT_EQ(count(c.said), 1) << c.option;
         EXPECT_TRUE(reached("MainScreen")) << "the game went on";
     }
+    lines.clear();
+    EXPECT_EQ(run({"--headless", "--seconds", "5", "--seed", "2", "--screenshots", "/dev/full", "5",
+                   "--data-dir", (folder / "data").string()}),
+              1)
+        << "a run whose screenshots could not be written fails";
+    EXPECT_EQ(count("could not write /dev/full/frame-000300.png"), 1);
 }
 
 TEST_F(MissingThingsTest, CommandLinesThatCannotWorkAreRefusedWithAMessage) {

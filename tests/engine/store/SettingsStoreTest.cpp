@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -226,4 +227,28 @@ TEST_F(StoreTest, AFlushOfUnchangedValuesWritesNothing) {
     store.setInt("a", 2);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(SettingsStore(folder.string()).getInt("a"), 2);
+}
+
+// The base-directory rules: a relative XDG_DATA_HOME is ignored (it would put the settings wherever the
+// game was started), and so is an empty one.
+TEST(StoreFolderTest, TheDefaultFolderIgnoresARelativeOrEmptyBase) {
+    struct Case {
+        const char* xdg;
+        std::string folder;
+    };
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string fromHome = std::string(home) + "/.local/share/lollyvale";
+    const Case cases[] = {
+        {"/srv/data", "/srv/data/lollyvale"}, {"data", fromHome}, {"./data", fromHome}, {"", fromHome}};
+    const char* before = std::getenv("XDG_DATA_HOME");
+    std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        EXPECT_EQ(SettingsStore::defaultFolder("lollyvale"), c.folder) << "'" << c.xdg << "'";
+    }
+    if (before)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
