@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -81,6 +82,35 @@ TEST_F(MissingThingsTest, SingleMissingFilesOfEveryKindAreNamedOnceAndTheGameGoe
     EXPECT_GE(count("LS_Bg.png"), 1);
     EXPECT_LE(count("LS_Bg.png"), 1) << "a missing picture is named once";
     EXPECT_GE(count("Cat.atlas"), 1);
+}
+
+// A pack whose particle files are all links to an endless device, with a FIFO for the title's picture
+// and its sky: the run neither hangs nor grows, it ends on time with one line for each.
+TEST_F(MissingThingsTest, PackFilesThatWouldHangOrFloodAreRefusedByNameAndTheRunEndsOnTime) {
+    const fs::path pack = LV_ASSET_DIR;
+    if (!fs::is_directory(pack / "images"))
+        GTEST_SKIP() << "no asset pack at " << pack;
+    fs::path planted = folder / "pack";
+    for (const auto& entry : fs::recursive_directory_iterator(pack)) {
+        fs::path target = planted / fs::relative(entry.path(), pack);
+        std::string name = entry.path().filename().string();
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (name == "Ms_Bg.png" || name == "SkyParticle.plist")
+            ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+        else
+            fs::create_symlink(entry.path().extension() == ".plist" ? fs::path("/dev/zero") : entry.path(),
+                               target);
+    }
+    ASSERT_EQ(run({"--headless", "--autoplay", "--seconds", "60", "--seed", "1", "--assets", planted.string(),
+                   "--data-dir", (folder / "data").string()}),
+              0);
+    EXPECT_TRUE(reached("LevelScreen")) << "the game went on";
+    EXPECT_EQ(count("Ms_Bg.png is a FIFO, not a regular file"), 1);
+    EXPECT_EQ(count("SkyParticle.plist is a FIFO, not a regular file"),
+              count("scene MainScreen") + count("scene Phase1"))
+        << "once for each sky made";
+    EXPECT_GE(count(".plist is a character device, not a regular file"), 1);
 }
 
 TEST_F(MissingThingsTest, UnwritableDataFolderGoesOnAndSaysSo) {
