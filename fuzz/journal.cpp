@@ -1,7 +1,7 @@
 // Journal files written by hand: any bytes, read as the game reads a journal (within its bounds), give a
 // journal or a message naming the line, never a crash.
-#include "FuzzInput.h"
 #include "engine/app/Journal.h"
+#include "FuzzInput.h"
 
 #include <string>
 
