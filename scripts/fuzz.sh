@@ -34,7 +34,7 @@ cp "$corpus/journal/hand.journal" "$corpus/replay/"
 # bound is what a journal may expand to, which short inputs reach).
 MB=$((1024 * 1024))
 declare -A bound=([settings]=$((1 * MB)) [journal]=$((64 * MB)) [replay]=$((1 * MB)) [particles]=$((1 * MB))
-                  [skeleton]=$((32 * MB)) [atlas]=$((4 * MB)) [picture]=$((64 * MB)) [sound]=$((8 * MB)))
+                  [skeleton]=$((8 * MB)) [atlas]=$((4 * MB)) [picture]=$((64 * MB)) [sound]=$((8 * MB)))
 targets=${LV_FUZZ_TARGETS:-"settings journal replay particles skeleton atlas picture sound"}
 for target in $targets; do
   head -c $((bound[$target] + 1)) /dev/zero | tr '\0' ' ' > "$corpus/$target/past-the-bound"

@@ -61,7 +61,7 @@ uint64_t largestFile(FileKind kind) {
     case FileKind::Particles:
         return 1 * kMB;
     case FileKind::Skeleton:
-        return 32 * kMB;
+        return 8 * kMB; // a studio's largest is a few MB; a broken one far larger takes seconds to parse
     case FileKind::Atlas:
         return 4 * kMB;
     case FileKind::Settings:
