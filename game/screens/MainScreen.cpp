@@ -301,9 +301,7 @@ bool MainScreen::isTouched(const eng::Node* node) const {
 bool MainScreen::startParentsPress() {
     const auto held = [this](eng::Node* node) { return isTouched(node) && node->getTag() != kBusyTag; };
     if (isTouched(privacyLink_.get()))
-        heldPress_ = [] {
-            eng::Engine::get().openUrl(privacyPolicyAddress());
-        };
+        heldPress_ = [] { eng::Engine::get().openUrl(privacyPolicyAddress()); };
     else if (held(soundSwitch_.get()))
         heldPress_ = [this] { tapSoundSwitch(); };
     else if (held(voiceSwitch_.get()))
