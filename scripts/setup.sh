@@ -7,8 +7,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libpugixml-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core
-  librsvg2-bin
+  festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core fonts-sil-andika
+  librsvg2-bin gettext
+  festvox-italp16k festvox-ca-ona-hts festvox-czech-dita festvox-suopuhe-lj
   xvfb xauth desktop-file-utils appstream file
 )
 if [ "${LV_WITH_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi

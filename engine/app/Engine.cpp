@@ -11,12 +11,25 @@ namespace eng {
 Engine::Engine(EngineConfig config)
     : dataDir_(config.dataDir), random_(config.seedFromOs ? Random::seedFromOs() : config.seed),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
-      settings_(config.dataDir, SettingsStore::Writes::Background), assets_(config.assetDir) {
+      settings_(config.dataDir, SettingsStore::Writes::Background),
+      assets_(config.assetDir, config.language) {
     if (Services::current()) {
         std::fprintf(stderr, "engine: a second Engine was created while one lives\n");
         std::abort();
     }
     setCurrent(this);
+    loadTexts(config.language);
+}
+
+void Engine::loadTexts(const std::string& language) {
+    if (language.empty())
+        return;
+    const std::string file = assets_.fullPath("locale/" + language + ".mo");
+    if (file.empty())
+        log::info("Engine", "the pack has no catalogue of texts in ", language,
+                  "; they are the original ones");
+    else if (!texts_.loadFile(file))
+        log::warn("Engine", file, " is not a message catalogue; the texts are the original ones");
 }
 
 Engine::~Engine() {

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Director.h"
+#include "engine/core/MessageCatalogue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/store/SettingsStore.h"
@@ -23,6 +24,9 @@ struct EngineConfig {
     std::string assetDir; // the asset pack; empty: no assets
     std::string dataDir;  // settings and saved pictures; empty: kept in memory only
     uint64_t seed = 1;
+    // The language of the pack's copies and of the program's texts (its catalogue "locale/<code>.mo" in
+    // the pack); empty: the original language.
+    std::string language;
     bool seedFromOs = false;
     std::unique_ptr<Audio> audio; // null: a recording (silent) audio
 };
@@ -44,6 +48,8 @@ class Engine final : public Services {
     Audio& audio() { return *audio_; }
     SettingsStore& settings() { return settings_; }
     Assets& assets() override { return assets_; }
+    // The program's texts in the chosen language (empty: the original texts).
+    const MessageCatalogue& texts() const { return texts_; }
     const std::string& dataDir() const override { return dataDir_; }
     // Replaces the sound engine (the desktop puts in the real one once the device is open).
     void setAudio(std::unique_ptr<Audio> audio);
@@ -62,11 +68,14 @@ class Engine final : public Services {
     std::unique_ptr<Extension>& extensionSlot(const void* key) override { return extensions_[key]; }
 
   private:
+    void loadTexts(const std::string& language);
+
     std::string dataDir_;
     Random random_;
     std::unique_ptr<Audio> audio_;
     SettingsStore settings_;
     Assets assets_;
+    MessageCatalogue texts_;
     UrlOpener urlOpener_;
     bool openedUrl_ = false;
     uint64_t lastUrlFrame_ = 0;

@@ -41,6 +41,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) {
     config.assetDir = options.assetDir.empty() ? defaultAssetDir() : options.assetDir;
     config.dataDir = dataDir_;
     config.seed = options.seed;
+    config.language = options.language;
     config.audio = std::move(audio);
     engine_ = std::make_unique<Engine>(std::move(config));
     audio_->setClock([this] { return engine_ ? engine_->director().getTime() : lastTime_; });

@@ -17,6 +17,7 @@ struct HeadlessOptions {
     std::string assetDir; // empty: the pack built with the project, when known
     std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
     uint64_t seed = 1;
+    std::string language = {}; // empty: the pack's original language
 };
 
 class HeadlessDriver {

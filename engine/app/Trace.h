@@ -3,6 +3,7 @@
 // scripts can check a run against the game's rules. The format is kept stable:
 //
 //     <seconds with three decimals> <what> <details>
+//     0.000 language it               (a run that speaks another language than English)
 //     0.000 scene SplashScreen
 //     1.017 sound play 3 loop=0 Tap Button.mp3
 //     1.400 sound stop 3

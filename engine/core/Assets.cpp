@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,8 @@ bool isFolder(const std::string& path) {
 }
 } // namespace
 
-Assets::Assets(std::string root) : root_(std::move(root)) {
+Assets::Assets(std::string root, std::string language)
+    : root_(std::move(root)), language_(std::move(language)) {
     if (root_.empty())
         return;
     if (!isFolder(root_)) {
@@ -31,6 +33,44 @@ Assets::Assets(std::string root) : root_(std::move(root)) {
         return;
     }
     indexFolder(root_, 0);
+    if (!language_.empty() && !languages_.count(language_))
+        log::info("Assets", "the pack has no files in the language ", language_,
+                  "; every file is the original one");
+}
+
+bool Assets::isLanguageCode(const std::string& name) {
+    auto small = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (name[i] < 'a' || name[i] > 'z')
+                return false;
+        return true;
+    };
+    size_t letters = name.find('_');
+    if (letters == std::string::npos)
+        letters = name.size();
+    if (letters < 2 || letters > 3 || !small(0, letters))
+        return false;
+    if (letters == name.size())
+        return true;
+    return name.size() == letters + 3 && std::isupper(static_cast<unsigned char>(name[letters + 1])) &&
+           std::isupper(static_cast<unsigned char>(name[letters + 2]));
+}
+
+void Assets::indexLanguageFolder(const std::string& folder, const std::string& code) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    languages_.insert(code);
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        std::string path = folder + "/" + name;
+        if (name[0] == '.' || !isFile(path))
+            continue;
+        anyLanguageHas_.insert(name);
+        if (code == language_)
+            localised_.emplace(name, path);
+    }
+    ::closedir(dir);
 }
 
 void Assets::indexFolder(const std::string& folder, int depth) {
@@ -46,7 +86,9 @@ void Assets::indexFolder(const std::string& folder, int depth) {
         bool folderEntry = entry->d_type == DT_DIR ||
                            ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) && isFolder(path));
         if (folderEntry) {
-            if (depth < 4)
+            if (depth == 1 && isLanguageCode(name))
+                indexLanguageFolder(path, name);
+            else if (depth < 4)
                 indexFolder(path, depth + 1);
         } else if (depth > 0 || index_.count(name) == 0) {
             index_.emplace(name, path); // the first file of a name wins
@@ -72,6 +114,14 @@ std::string Assets::fullPath(const std::string& name) const {
         return "";
     if (name[0] == '/')
         return isFile(name) ? name : "";
+    if (!language_.empty()) {
+        auto copy = localised_.find(name);
+        if (copy != localised_.end())
+            return copy->second;
+        if (anyLanguageHas_.count(name) && languages_.count(language_) && !fallbackLogged_.exchange(true))
+            log::info("Assets", "files the language ", language_,
+                      " lacks are the original ones (the first asked for: ", name, ")");
+    }
     auto it = index_.find(name);
     if (it != index_.end())
         return it->second;

@@ -1,10 +1,7 @@
 #include "engine/core/FileRead.h"
 
-#include <SDL_rwops.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,6 +69,8 @@ uint64_t largestFile(FileKind kind) {
         return 64 * kMB;
     case FileKind::Font:
         return 32 * kMB;
+    case FileKind::Catalogue:
+        return 4 * kMB;
     }
     return 0;
 }
@@ -98,6 +97,8 @@ const char* fileKindName(FileKind kind) {
         return "journal";
     case FileKind::Font:
         return "font";
+    case FileKind::Catalogue:
+        return "text catalogue";
     }
     return "";
 }
@@ -199,26 +200,6 @@ bool readOutsideFile(const std::string& path, FileKind kind, std::string& bytes,
         return false;
     }
     return true;
-}
-
-SDL_RWops* openOutsideStream(const std::string& path, FileKind kind, std::string& error) {
-    OutsideFile file(path, kind);
-    if (!file.ok()) {
-        error = file.error();
-        return nullptr;
-    }
-    std::FILE* stream = ::fdopen(file.fd(), "rb");
-    if (!stream) {
-        error = path + " cannot be read: " + std::strerror(errno);
-        return nullptr;
-    }
-    file.release();
-    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
-    if (!rw) {
-        std::fclose(stream);
-        error = path + " cannot be read";
-    }
-    return rw;
 }
 
 } // namespace eng

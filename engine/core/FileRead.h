@@ -27,7 +27,8 @@ enum class FileKind {
     Settings,
     Configuration,
     Journal,
-    Font
+    Font,
+    Catalogue
 };
 
 // The largest file of a kind that is read, in bytes.

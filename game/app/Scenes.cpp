@@ -24,7 +24,12 @@ eng::Ptr<eng::Scene> board() {
 eng::Ptr<eng::Scene> miniGame(MiniGame which) {
     if (which == MiniGame::None)
         return eng::Scene::create();
-    return stationOf(static_cast<int>(which))->createScene();
+    return stationOf(stationOfMiniGame(which))->createScene();
+}
+
+void decodePicturesAhead(MiniGame which) {
+    if (const Station* station = stationOf(stationOfMiniGame(which)))
+        decodeStationPicturesAhead(*station);
 }
 
 } // namespace game::scenes

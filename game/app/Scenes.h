@@ -2,8 +2,9 @@
 // Scenes: where every scene of the game is made, so that scenes can lead to one another without
 // knowing one another's classes. Each function returns a new scene, ready to run or to replace the
 // running one.
+#include "game/app/StationFacts.h"
+
 #include "engine/core/Node.h"
-#include "game/board/BoardRules.h"
 
 namespace game::scenes {
 
@@ -13,5 +14,8 @@ eng::Ptr<eng::Scene> openingRun();
 eng::Ptr<eng::Scene> board();
 // The mini-game of a station; an empty scene for MiniGame::None.
 eng::Ptr<eng::Scene> miniGame(MiniGame which);
+// Starts decoding the pictures of a mini-game's first screen, so that its scene finds them ready;
+// nothing for MiniGame::None.
+void decodePicturesAhead(MiniGame which);
 
 } // namespace game::scenes

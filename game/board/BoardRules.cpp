@@ -1,7 +1,6 @@
 #include "game/board/BoardRules.h"
 
 #include "game/app/GameState.h"
-#include "game/minigames/Stations.h"
 
 #include <algorithm>
 
@@ -82,11 +81,6 @@ WalkStep stepTowardsTarget(Figure figure) {
 
 } // namespace
 
-int stationTile(int stationIndex) {
-    const Station* station = stationOf(stationIndex);
-    return station ? station->tile : 0;
-}
-
 int dieEndFrame(int face) {
     return 24 * (std::clamp(face, 1, kDieFaces) - 1) + 1;
 }
@@ -158,12 +152,6 @@ void resetBoard() {
     Phs4_View_Counter = 0;
     std::fill(IsView_Selected + 1, IsView_Selected + kStationCount + 1, 0);
     std::fill(Ls_Nunmber_Done + 1, Ls_Nunmber_Done + kLastTile + 1, false);
-}
-
-MiniGame miniGameForLevel(int whichLevel) {
-    if (!stationOf(whichLevel))
-        return MiniGame::None;
-    return static_cast<MiniGame>(whichLevel);
 }
 
 MiniGame enterStationMiniGame() {

@@ -12,16 +12,15 @@
 // claimed a station and the heroine is on her way to it) belongs to the scene: a new board scene
 // starts without it, so a station claimed on a board that was left before the heroine arrived stays
 // claimed and is skipped for the rest of the game.
+#include "game/app/StationFacts.h"
+
 #include "engine/core/Random.h"
 
 namespace game {
 
 inline constexpr int kLastTile = 100;
-inline constexpr int kStationCount = 7;
 inline constexpr int kDieFaces = 6;
 
-// Tile of station 1 … 7 (13, 33, 44, 53, 65, 86, 100); 0 for any other index.
-int stationTile(int stationIndex);
 // Frame of the die animation on which face 1 … 6 shows: 24·(face − 1) + 1 (a face outside is taken
 // as the nearest one).
 int dieEndFrame(int face);
@@ -74,11 +73,6 @@ bool acceptHeroineTileTap(int tile);
 // pictures are kept (the last mini-game still reads Which_Level).
 void resetBoard();
 
-// The mini-games by their station index (Which_Level): Phase2 is station 1, Phase8 station 7.
-enum class MiniGame { None = 0, Phase2 = 1, Phase3, Phase4, Phase5, Phase6, Phase7, Phase8 };
-
-// The mini-game that station Which_Level opens; None outside 1 … 7.
-MiniGame miniGameForLevel(int whichLevel);
 // The rules of redirectToLevel: the mini-game to open for Which_Level, after resetting the board when
 // it is the last station's. None (and nothing changed) for a Which_Level outside 1 … 7.
 MiniGame enterStationMiniGame();

@@ -1,7 +1,8 @@
 #pragma once
-// BoardTiles: where the 100 tiles of the board path lie and which of them are stations. The board and
-// the asset pack's generator (which draws the path and its tiles) both read this one table, so the
-// pictures and the game cannot drift apart. Plain data, with nothing of the engine.
+// BoardTiles: where the 100 tiles of the board path lie (which of them are stations is the station
+// table's, game/app/StationFacts.h). The board and the asset pack's generator (which draws the path
+// and its tiles) both read this one table, so the pictures and the game cannot drift apart. Plain
+// data, with nothing of the engine.
 //
 // The path winds up from the bottom left: tile 1 sits beside the figures' start places, tile 100 at
 // the right end of the top loop. Design points, y up.
@@ -31,8 +32,5 @@ inline constexpr TilePoint kBoardTiles[kBoardTileCount] = {
     {492, 659}, {485, 700}, {481, 738}, {478, 781}, {482, 822}, {492, 860}, {512, 897}, {542, 925},
     {586, 934}, {626, 923}, {654, 887}, {684, 861},
 };
-
-// The tiles of stations 1 … 7 (index = station − 1).
-inline constexpr int kStationTiles[7] = {13, 33, 44, 53, 65, 86, 100};
 
 } // namespace game

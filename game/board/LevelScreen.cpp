@@ -8,12 +8,11 @@
 #include "game/common/CustomActions.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
+#include "game/common/PraiseVoices.h"
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
-#include "game/minigames/MiniGameFrame.h"
-#include "game/minigames/Stations.h"
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
@@ -386,9 +385,13 @@ void LevelScreen::dice_Effect() {
     playEffect("dice zoom new.mp3");
     if (roll.figure == Figure::Heroine) {
         die_->setTag(roll.endFrame);
+        // Guided play says where to tap as the die lands; the tile shines with the rest, 0.5 s later.
         die_->runAction(
-            eng::seq({eng::make<eng::Animate>(dieFrames(roll.endFrame), kDieFrameSeconds), eng::delay(0.5),
-                      eng::call([this] { afterHeroineRoll(); }), eng::delay(0.5)}));
+            eng::seq({eng::make<eng::Animate>(dieFrames(roll.endFrame), kDieFrameSeconds), eng::call([] {
+                          if (Guided_Play)
+                              playEffect(kTapTheTileVoice);
+                      }),
+                      eng::delay(0.5), eng::call([this] { afterHeroineRoll(); }), eng::delay(0.5)}));
         return;
     }
     smallDie_->setTexture(formatName("Ls_Small_Numbers%d.png", roll.endFrame));
@@ -399,11 +402,18 @@ void LevelScreen::dice_Effect() {
 void LevelScreen::afterHeroineRoll() {
     smallDie_->setTexture(formatName("Ls_Small_Numbers%d.png", die_->getTag()));
     demoClass::QORAPromotion_ShowMoreButton();
+    if (Guided_Play) {
+        // The praise comes after the prompt (said as the die landed): said before it, it would hold
+        // the prompt back until after many a child has already tapped.
+        dieOverlay_->runAction(eng::scaleTo(0.2, 0));
+        blinkTile(Char1_Dice_Counter[kWalkTarget]);
+        guideToTile(Char1_Dice_Counter[kWalkTarget]);
+        appreciation_Vocal(true);
+        return;
+    }
     appreciation_Vocal(true);
     dieOverlay_->runAction(eng::scaleTo(0.2, 0));
     blinkTile(Char1_Dice_Counter[kWalkTarget]);
-    if (Guided_Play)
-        guideToTile(Char1_Dice_Counter[kWalkTarget]);
 }
 
 // ---- guided play: the tile to tap is pointed at, said, and drawn above the tokens --------------------
@@ -419,7 +429,6 @@ void LevelScreen::guideToTile(int tile) {
     tileNumbers_[tile]->setLocalZOrder(kGuidedTileZ);
     const eng::Vec2 onLayer = convertToNodeSpace(boardLayer_->convertToWorldSpace(tilePositions_[tile]));
     hintLayer_->BlinkHint(onLayer + design(30, -30), HintAnimation::kHintForever);
-    playEffect(kTapTheTileVoice);
 }
 
 void LevelScreen::char1_Move() {
@@ -444,8 +453,7 @@ void LevelScreen::heroineArrived(bool openStation) {
         stationFlag_ = false;
         DisableTouch();
         const int target = Char1_Dice_Counter[kWalkTarget];
-        if (const Station* station = stationOnTile(target))
-            decodeStationPicturesAhead(*station);
+        scenes::decodePicturesAhead(miniGameForLevel(stationAtTile(target)));
         particleLayer_->ResetParticle(false, tileNumbers_[target]->getPosition(), 0);
         background_->runAction(eng::seq({eng::delay(1.0), eng::call([this] { redirectToLevel(); })}));
         return;

@@ -104,7 +104,8 @@ class LevelScreen : public GameLayer {
     void showDieHint();
     void blinkTile(int tile);
     void stopTileBlink(int tile);
-    // Guided play (Guided_Play): the hand on the tile, "Tap the shining number!", the tile on top.
+    // Guided play (Guided_Play): the hand on the tile and the tile on top ("Tap the shining number!" is
+    // said as the die lands).
     void guideToTile(int tile);
     bool isTileToTap(int tile) const;
     void afterHeroineRoll();

@@ -88,51 +88,24 @@ eng::Ptr<eng::FiniteTimeAction> CCImageChange::cloneFinite() const {
     return create(file_, static_cast<float>(getDuration()));
 }
 
-// ---- CCSetAnimation -------------------------------------------------------------------------------
+// ---- CCSetAnimation, CCAddAnimation ---------------------------------------------------------------
 
-eng::Ptr<CCSetAnimation> CCSetAnimation::create(eng::SkeletonNode* skeleton, const std::string& name,
-                                                bool loop) {
-    return eng::make<CCSetAnimation>(skeleton, name, loop);
-}
-
-CCSetAnimation::CCSetAnimation(eng::SkeletonNode* skeleton, std::string name, bool loop)
+template <TrackChange kChange>
+SkeletonAnimationStep<kChange>::SkeletonAnimationStep(eng::SkeletonNode* skeleton, std::string name,
+                                                      bool loop)
     : eng::ActionInterval(0), skeleton_(skeleton), name_(std::move(name)), loop_(loop) {}
 
-void CCSetAnimation::update(double) {
-    if (skeleton_)
+template <TrackChange kChange> void SkeletonAnimationStep<kChange>::update(double) {
+    if (!skeleton_)
+        return;
+    if (kChange == TrackChange::Set)
         skeleton_->setAnimation(0, name_, loop_);
-}
-
-eng::Ptr<eng::FiniteTimeAction> CCSetAnimation::reverse() const {
-    return cloneFinite();
-}
-
-eng::Ptr<eng::FiniteTimeAction> CCSetAnimation::cloneFinite() const {
-    return create(skeleton_.get(), name_, loop_);
-}
-
-// ---- CCAddAnimation -------------------------------------------------------------------------------
-
-eng::Ptr<CCAddAnimation> CCAddAnimation::create(eng::SkeletonNode* skeleton, const std::string& name,
-                                                bool loop) {
-    return eng::make<CCAddAnimation>(skeleton, name, loop);
-}
-
-CCAddAnimation::CCAddAnimation(eng::SkeletonNode* skeleton, std::string name, bool loop)
-    : eng::ActionInterval(0), skeleton_(skeleton), name_(std::move(name)), loop_(loop) {}
-
-void CCAddAnimation::update(double) {
-    if (skeleton_)
+    else
         skeleton_->addAnimation(0, name_, loop_, 0);
 }
 
-eng::Ptr<eng::FiniteTimeAction> CCAddAnimation::reverse() const {
-    return cloneFinite();
-}
-
-eng::Ptr<eng::FiniteTimeAction> CCAddAnimation::cloneFinite() const {
-    return create(skeleton_.get(), name_, loop_);
-}
+template class SkeletonAnimationStep<TrackChange::Set>;
+template class SkeletonAnimationStep<TrackChange::Add>;
 
 // ---- CCTagChange ----------------------------------------------------------------------------------
 

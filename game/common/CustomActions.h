@@ -59,21 +59,30 @@ class CCImageChange final : public eng::ActionInterval {
     std::string file_;
 };
 
+// What a skeleton step does with track 0: replace what it plays (Set) or queue after it (Add).
+enum class TrackChange { Set, Add };
+
 // On its single step: sets animation `name` on track 0 of `skeleton` (the node given here, whatever
-// node runs the action), replacing what track 0 plays. Lasts 0 s. The action holds the skeleton and a
+// node runs the action), replacing what track 0 plays (CCSetAnimation), or queues it on track 0 after
+// what track 0 plays, with no delay (CCAddAnimation). Lasts 0 s. The action holds the skeleton and a
 // copy of the name, so neither can dangle before the step.
-class CCSetAnimation final : public eng::ActionInterval {
+template <TrackChange kChange> class SkeletonAnimationStep final : public eng::ActionInterval {
   public:
-    static eng::Ptr<CCSetAnimation> create(eng::SkeletonNode* skeleton, const std::string& name, bool loop);
-    CCSetAnimation(eng::SkeletonNode* skeleton, std::string name, bool loop);
+    static eng::Ptr<SkeletonAnimationStep> create(eng::SkeletonNode* skeleton, const std::string& name,
+                                                  bool loop) {
+        return eng::make<SkeletonAnimationStep>(skeleton, name, loop);
+    }
+    SkeletonAnimationStep(eng::SkeletonNode* skeleton, std::string name, bool loop);
 
     eng::SkeletonNode* getSkeleton() const { return skeleton_.get(); }
     const std::string& getAnimationName() const { return name_; }
     bool isLoop() const { return loop_; }
 
     void update(double fraction) override;
-    eng::Ptr<eng::FiniteTimeAction> reverse() const override;
-    eng::Ptr<eng::FiniteTimeAction> cloneFinite() const override;
+    eng::Ptr<eng::FiniteTimeAction> reverse() const override { return cloneFinite(); }
+    eng::Ptr<eng::FiniteTimeAction> cloneFinite() const override {
+        return create(skeleton_.get(), name_, loop_);
+    }
 
   private:
     eng::Ptr<eng::SkeletonNode> skeleton_;
@@ -81,26 +90,8 @@ class CCSetAnimation final : public eng::ActionInterval {
     bool loop_;
 };
 
-// On its single step: queues animation `name` on track 0 of `skeleton` after what track 0 plays, with
-// no delay. Lasts 0 s. Holds the skeleton and a copy of the name like CCSetAnimation.
-class CCAddAnimation final : public eng::ActionInterval {
-  public:
-    static eng::Ptr<CCAddAnimation> create(eng::SkeletonNode* skeleton, const std::string& name, bool loop);
-    CCAddAnimation(eng::SkeletonNode* skeleton, std::string name, bool loop);
-
-    eng::SkeletonNode* getSkeleton() const { return skeleton_.get(); }
-    const std::string& getAnimationName() const { return name_; }
-    bool isLoop() const { return loop_; }
-
-    void update(double fraction) override;
-    eng::Ptr<eng::FiniteTimeAction> reverse() const override;
-    eng::Ptr<eng::FiniteTimeAction> cloneFinite() const override;
-
-  private:
-    eng::Ptr<eng::SkeletonNode> skeleton_;
-    std::string name_;
-    bool loop_;
-};
+using CCSetAnimation = SkeletonAnimationStep<TrackChange::Set>;
+using CCAddAnimation = SkeletonAnimationStep<TrackChange::Add>;
 
 // When it starts: sets its node's tag. Lasts 0 s.
 class CCTagChange final : public eng::ActionInterval {

@@ -55,7 +55,6 @@ class GameLayer : public eng::Layer {
 
     // This layer's key listener (the back key).
     void EnableKeyBack();
-    void EnabledKeyBack() { EnableKeyBack(); } // the spelling the board and the pause popup use
     void DisableKeyBack();
     bool isKeyBackEnabled() const;
     // Calls EnableKeyBack() once after `delay` seconds, so a back key released earlier is ignored.

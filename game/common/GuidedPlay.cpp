@@ -3,11 +3,12 @@
 #include "game/app/GameState.h"
 
 #include "engine/app/Engine.h"
+#include "engine/audio/Mp3Info.h"
 #include "engine/core/Action.h"
 #include "engine/core/Assets.h"
-#include "tools/assets/Mp3Info.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace game {
@@ -15,6 +16,7 @@ namespace game {
 namespace {
 
 constexpr float kForgivingSnapFactor = 1.5f;
+constexpr double kGuidedTimerPace = 0.5;
 
 const std::set<std::string>& soundEffects() {
     static const std::set<std::string> effects = {
@@ -84,12 +86,40 @@ bool isPassingVoice(const std::string& file) {
     return passing.count(file) > 0;
 }
 
+namespace {
+
+// The praise lines that the scenes draw at random.
+const std::vector<std::string>& drawnPraise() {
+    static const std::vector<std::string> lines = {
+        "awesome.mp3",   "good job.mp3",        "perfect.mp3", "welldone.mp3",
+        "excellent.mp3", "you doing great.mp3", "great.mp3",   "Great!! Move ahead.mp3"};
+    return lines;
+}
+
+// Prompts, and the prompts of what is done once they are due.
+const std::map<std::string, std::set<std::string>>& promptsTheyEnd() {
+    static const std::map<std::string, std::set<std::string>> ends = {
+        {"Tap the shining number.mp3",
+         {"Its zuzus turn, Tap on the dice.mp3", "First of all tap on the dice.mp3", "Its my  turn.mp3"}}};
+    return ends;
+}
+
+bool isDrawnPraise(const std::string& file) {
+    return std::count(drawnPraise().begin(), drawnPraise().end(), file) > 0;
+}
+
+} // namespace
+
 float forgivingSnap(float distance) {
     return Guided_Play ? distance * kForgivingSnapFactor : distance;
 }
 
+double slowerWhenGuided(double step) {
+    return Guided_Play ? step * kGuidedTimerPace : step;
+}
+
 OneVoiceAtATime::OneVoiceAtATime(std::unique_ptr<eng::Audio> inner, Hooks hooks)
-    : inner_(std::move(inner)), hooks_(std::move(hooks)) {}
+    : inner_(std::move(inner)), hooks_(std::move(hooks)), musicVolume_(inner_->getBackgroundMusicVolume()) {}
 
 OneVoiceAtATime::Hooks OneVoiceAtATime::gameHooks() {
     Hooks h;
@@ -97,7 +127,7 @@ OneVoiceAtATime::Hooks OneVoiceAtATime::gameHooks() {
         const std::string path = eng::Engine::get().assets().fullPath(file);
         if (path.empty())
             return 0.0;
-        lv::assets::Mp3Info info = lv::assets::readMp3File(path);
+        eng::Mp3Info info = eng::readMp3File(path);
         return info.valid ? info.seconds : 0.0;
     };
     h.now = [] { return eng::Engine::get().director().getTime(); };
@@ -120,18 +150,37 @@ double OneVoiceAtATime::voiceEndsAt() {
     return end;
 }
 
-int OneVoiceAtATime::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+std::string OneVoiceAtATime::notThePraiseBefore(const std::string& file) {
+    const auto& lines = drawnPraise();
+    auto it = std::find(lines.begin(), lines.end(), file);
+    if (it == lines.end())
+        return file;
+    // The praise before this one: the last that waits to be said (in the scene still running), else
+    // the last that was.
+    voiceEndsAt(); // lets go of the voices of a scene that has gone
+    std::string before = lastPraise_;
+    for (const Waiting& w : waiting_)
+        if (isDrawnPraise(w.file))
+            before = w.file;
+    if (file == before)
+        it = std::next(it) == lines.end() ? lines.begin() : std::next(it);
+    return *it;
+}
+
+int OneVoiceAtATime::playEffect(const std::string& asked, bool loop, float pitch, float pan, float gain) {
     const int id = nextId_++;
+    liftDuckIfNoVoice();
+    const std::string file = notThePraiseBefore(asked);
     if (loop || !isCharacterVoice(file)) {
         innerIds_[id] = inner_->playEffect(file, loop, pitch, pan, gain);
         return id;
     }
+    cutShortWhatIsDone(file);
     const double now = hooks_.now();
     const double seconds = hooks_.seconds(file);
     const double wait = voiceEndsAt() - now;
     if (wait <= 0) {
-        start(id, file, pitch, pan, gain);
-        voiceEnd_ = now + seconds;
+        start(id, file, pitch, pan, gain, seconds);
         return id;
     }
     if (isPassingVoice(file) && wait > kLongestWaitForPraise)
@@ -139,7 +188,7 @@ int OneVoiceAtATime::playEffect(const std::string& file, bool loop, float pitch,
     eng::Node* scene = hooks_.scene();
     if (!scene)
         return id;
-    waiting_.push_back({id, scene, now + wait, seconds});
+    waiting_.push_back({id, scene, now + wait, seconds, file});
     hooks_.later(scene, wait, [this, id, file, pitch, pan, gain] {
         auto it =
             std::find_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.id == id; });
@@ -147,15 +196,61 @@ int OneVoiceAtATime::playEffect(const std::string& file, bool loop, float pitch,
             return; // stopped while it waited
         const double length = it->seconds;
         waiting_.erase(it);
-        start(id, file, pitch, pan, gain);
-        voiceEnd_ = hooks_.now() + length;
+        start(id, file, pitch, pan, gain, length);
     });
     return id;
 }
 
-void OneVoiceAtATime::start(int id, const std::string& file, float pitch, float pan, float gain) {
+void OneVoiceAtATime::start(int id, const std::string& file, float pitch, float pan, float gain,
+                            double seconds) {
     innerIds_[id] = inner_->playEffect(file, false, pitch, pan, gain);
     voiceId_ = id;
+    voiceFile_ = file;
+    if (isDrawnPraise(file))
+        lastPraise_ = file;
+    voiceEnd_ = hooks_.now() + seconds;
+    duckUntilTheVoiceEnds();
+}
+
+void OneVoiceAtATime::cutShortWhatIsDone(const std::string& file) {
+    auto it = promptsTheyEnd().find(file);
+    if (it == promptsTheyEnd().end())
+        return;
+    const std::set<std::string>& done = it->second;
+    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                  [&done](const Waiting& w) { return done.count(w.file) > 0; }),
+                   waiting_.end());
+    if (done.count(voiceFile_) && voiceEnd_ > hooks_.now())
+        stopEffect(voiceId_);
+}
+
+void OneVoiceAtATime::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = volume;
+    applyMusicVolume();
+}
+
+void OneVoiceAtATime::applyMusicVolume() {
+    inner_->setBackgroundMusicVolume(ducked_ ? musicVolume_ * kMusicUnderVoice : musicVolume_);
+}
+
+void OneVoiceAtATime::duckUntilTheVoiceEnds() {
+    const double now = hooks_.now();
+    if (voiceEnd_ <= now)
+        return;
+    if (!ducked_) {
+        ducked_ = true;
+        applyMusicVolume();
+    }
+    // A voice that comes after this one moves the end on; this call then finds a voice still playing.
+    if (eng::Node* scene = hooks_.scene())
+        hooks_.later(scene, voiceEnd_ - now, [this] { liftDuckIfNoVoice(); });
+}
+
+void OneVoiceAtATime::liftDuckIfNoVoice() {
+    if (!ducked_ || voiceEnd_ > hooks_.now() + 1e-9)
+        return;
+    ducked_ = false;
+    applyMusicVolume();
 }
 
 void OneVoiceAtATime::stopEffect(int id) {
@@ -169,6 +264,7 @@ void OneVoiceAtATime::stopEffect(int id) {
     innerIds_.erase(it);
     if (id == voiceId_)
         voiceEnd_ = std::min(voiceEnd_, hooks_.now());
+    liftDuckIfNoVoice();
 }
 
 void OneVoiceAtATime::pauseAllEffects() {
@@ -179,6 +275,7 @@ void OneVoiceAtATime::pauseAllEffects() {
     pausedAt_ = hooks_.now();
     pausedVoiceEnd_ = voiceEnd_;
     voiceEnd_ = std::min(voiceEnd_, pausedAt_);
+    liftDuckIfNoVoice();
 }
 
 void OneVoiceAtATime::resumeAllEffects() {
@@ -190,6 +287,7 @@ void OneVoiceAtATime::resumeAllEffects() {
     for (Waiting& w : waiting_)
         w.startsAt += frozen;
     pausedAt_ = -1;
+    duckUntilTheVoiceEnds();
 }
 
 void OneVoiceAtATime::stopAllEffects() {
@@ -198,6 +296,7 @@ void OneVoiceAtATime::stopAllEffects() {
     innerIds_.clear();
     voiceEnd_ = std::min(voiceEnd_, hooks_.now());
     pausedVoiceEnd_ = voiceEnd_;
+    liftDuckIfNoVoice();
 }
 
 } // namespace game

@@ -50,9 +50,8 @@ class KitchenColouring final : public KitchenStep {
     // The move event over the body that shows the Next button.
     static constexpr int kMovesForNext = 100;
 
-    explicit KitchenColouring(Phase8& kitchen) : KitchenStep(kitchen) {}
-    void build() override { createStep5(); }
-    void createStep5();
+    explicit KitchenColouring(Kitchen& kitchen) : KitchenStep(kitchen) {}
+    void build() override;
     void touchBegan(const eng::Touch& touch) override;
     void touchMoved(const eng::Touch& touch) override;
     bool autoplayPlay(Hands& hands) override;
@@ -110,9 +109,8 @@ class KitchenDecoration final : public KitchenStep {
     static constexpr int kItemCount = 10;
     static constexpr int kItemsPerPage = 5;
 
-    explicit KitchenDecoration(Phase8& kitchen) : KitchenStep(kitchen) {}
-    void build() override { createStep6(); }
-    void createStep6();
+    explicit KitchenDecoration(Kitchen& kitchen) : KitchenStep(kitchen) {}
+    void build() override;
     void touchBegan(const eng::Touch& touch) override;
     bool autoplayPlay(Hands& hands) override;
 

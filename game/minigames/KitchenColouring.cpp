@@ -4,7 +4,6 @@
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/KitchenCandy.h"
-#include "game/minigames/Phase8.h"
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -65,24 +64,24 @@ eng::Color4B KitchenColouring::swatchColour(int swatch) {
     return kSwatchColours[std::clamp(swatch, 1, kSwatchCount) - 1];
 }
 
-void KitchenColouring::createStep5() {
-    Phase8& k = kitchen();
+void KitchenColouring::build() {
+    Kitchen& k = kitchen();
     const float sx = POSX(), sy = POSY();
 
     // The colour panel: swatches 1–3 on the first page, 4–6 waiting at scale 0.
-    panel_ = createSprite(&k, "Phs8_Step4_Panel.png", design(100, 465), 5);
+    panel_ = createSprite(&k.layer(), "Phs8_Step4_Panel.png", design(100, 465), 5);
     for (int s = 1; s <= kSwatchCount; ++s) {
         char file[48];
         std::snprintf(file, sizeof file, "Phs8_Step4_Fruit_Flavor_Item%d.png", s);
         swatches_[static_cast<size_t>(s - 1)] =
-            createSprite(&k, file, design(80, kSwatchY[(s - 1) % kSwatchesPerPage]), 5);
+            createSprite(&k.layer(), file, design(80, kSwatchY[(s - 1) % kSwatchesPerPage]), 5);
         if (s > kSwatchesPerPage)
             swatch(s)->setScale(0);
     }
-    lowerArrow_ = createSprite(&k, "Phs8_Panel_Next.png", design(85, 48), 5);
-    upperArrow_ = createSprite(&k, "Phs8_Panel_Prev.png", design(85, 875), 5);
+    lowerArrow_ = createSprite(&k.layer(), "Phs8_Panel_Next.png", design(85, 48), 5);
+    upperArrow_ = createSprite(&k.layer(), "Phs8_Panel_Prev.png", design(85, 875), 5);
     upperArrow_->setOpacity(kArrowInactive);
-    nextButton_ = createSprite(&k, "Setting_Next.png", design(690, 900), 5);
+    nextButton_ = createSprite(&k.layer(), "Setting_Next.png", design(690, 900), 5);
     nextButton_->setVisible(false);
     float average = AverageScale();
     nextButton_->setScale(average);
@@ -91,12 +90,12 @@ void KitchenColouring::createStep5() {
 
     // The candy: stick, tinted body, the painter over the body, the outline over the paint.
     candyLayer_ = eng::Layer::create();
-    k.addChild(candyLayer_, 0);
+    k.layer().addChild(candyLayer_, 0);
     growUp(*candyLayer_);
     stick_ = createSprite(candyLayer_.get(), kStick, eng::Vec2(476 * sx, 0 * sy - I5_Width));
     stick_->setAnchorPoint({0.5f, 0});
     body_ = createSprite(candyLayer_.get(), kBody, eng::Vec2(496 * sx, 650 * sy - I5_Width));
-    body_->setColor(Phase8::flavourColour(Phs8_Which_Fruit_Flavor));
+    body_->setColor(flavourColour(Phs8_Which_Fruit_Flavor));
 
     painter_ = CCSpriteFloodFill::create();
     if (painter_) {
@@ -319,7 +318,7 @@ bool KitchenColouring::autoplayPlay(Hands& hands) {
     return true;
 }
 
-std::unique_ptr<KitchenStep> makeColouringStep(Phase8& kitchen) {
+std::unique_ptr<KitchenStep> makeColouringStep(Kitchen& kitchen) {
     return std::make_unique<KitchenColouring>(kitchen);
 }
 

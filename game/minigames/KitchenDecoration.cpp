@@ -1,10 +1,10 @@
 // Kitchen step 6: dressing the candy with a face.
 #include "game/app/GameState.h"
+#include "game/common/GameLayer.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/KitchenCandy.h"
-#include "game/minigames/Phase8.h"
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -64,14 +64,8 @@ void growUp(eng::Layer& layer) {
 }
 
 // The colouring step this showing follows, while it is still on the screen and has taken the candy.
-KitchenColouring* handingOverColouring() {
-    eng::Scene* running = eng::Engine::get().director().getRunningScene();
-    if (!running || running->getChildrenCount() == 0)
-        return nullptr;
-    auto* previous = dynamic_cast<Phase8*>(running->getChildren().front().get());
-    if (!previous)
-        return nullptr;
-    auto* colouring = dynamic_cast<KitchenColouring*>(previous->step());
+KitchenColouring* handingOverColouring(Kitchen& kitchen) {
+    auto* colouring = dynamic_cast<KitchenColouring*>(kitchen.outgoingStep());
     return colouring && colouring->savedCandy().taken ? colouring : nullptr;
 }
 
@@ -92,7 +86,7 @@ std::string KitchenDecoration::facePartPicture(int kind, int k) {
 // This visit's candy: the file the colouring step has just written, read fresh from the disk (never a
 // picture kept from an earlier visit), or its pixels when the file could not be written.
 eng::Ptr<eng::Texture> KitchenDecoration::candyPicture() {
-    KitchenColouring* colouring = handingOverColouring();
+    KitchenColouring* colouring = handingOverColouring(kitchen());
     if (colouring && !colouring->finishSaving().written) {
         const SavedCandy& saved = colouring->savedCandy();
         fromMemory_ = true;
@@ -106,12 +100,12 @@ eng::Ptr<eng::Texture> KitchenDecoration::candyPicture() {
     return picture;
 }
 
-void KitchenDecoration::createStep6() {
-    Phase8& k = kitchen();
+void KitchenDecoration::build() {
+    Kitchen& k = kitchen();
     const float sx = POSX(), sy = POSY();
 
     candyLayer_ = eng::Layer::create();
-    k.addChild(candyLayer_, 5);
+    k.layer().addChild(candyLayer_, 5);
     growUp(*candyLayer_);
     stick_ =
         createSprite(candyLayer_.get(), "Phs8_Step4_Candy_Part1.png", eng::Vec2(476 * sx, 0 * sy - I5_Width));
@@ -129,12 +123,12 @@ void KitchenDecoration::createStep6() {
         part->setVisible(false);
     }
 
-    categoryPanel_ = createSprite(&k, "Phs8_Step4_Panel.png", design(100, 465), 5);
+    categoryPanel_ = createSprite(&k.layer(), "Phs8_Step4_Panel.png", design(100, 465), 5);
     for (int kind = 1; kind <= kKindCount; ++kind)
         categoryButtons_[static_cast<size_t>(kind - 1)] =
             createSprite(categoryPanel_.get(), kKinds[kind - 1].categoryButton, kCategoryPlaces[kind - 1]);
 
-    itemPanel_ = createSprite(&k, "Phs8_Step4_Panel.png", design(kPanelHidden, 465), 5);
+    itemPanel_ = createSprite(&k.layer(), "Phs8_Step4_Panel.png", design(kPanelHidden, 465), 5);
     for (int i = 1; i <= kItemCount; ++i) {
         eng::Ptr<eng::Sprite>& it = items_[static_cast<size_t>(i - 1)];
         it = createSprite(itemPanel_.get(), itemPicture(1, i), kItemPlaces[(i - 1) % kItemsPerPage]);
@@ -147,11 +141,11 @@ void KitchenDecoration::createStep6() {
     closeButton_ = createSprite(itemPanel_.get(), "Setting_Close.png", eng::Vec2(230, 850));
 
     k.background()->runAction(
-        eng::seq({eng::delay(0.5), eng::call([] { Phase8::playEffect("This looks delicious.mp3"); })}));
+        eng::seq({eng::delay(0.5), eng::call([this] { kitchen().playEffect("This looks delicious.mp3"); })}));
 }
 
 eng::Vec2 KitchenDecoration::inPanel(const eng::Sprite* panel) const {
-    eng::Vec2 world = kitchen().convertToWorldSpace(kitchen().lastTouchPosition());
+    eng::Vec2 world = kitchen().layer().convertToWorldSpace(kitchen().lastTouchPosition());
     return panel->convertToNodeSpace(world);
 }
 
@@ -265,14 +259,14 @@ void KitchenDecoration::putOn(int k) {
 
 void KitchenDecoration::celebrate() {
     completed_ = true;
-    Phase8& k = kitchen();
-    Phase8::Touch_Disable();
+    Kitchen& k = kitchen();
+    GameLayer::Touch_Disable();
     k.startCompletionBurst();
-    k.runAction(eng::seq({eng::delay(kCelebrationSeconds), eng::call([&k] {
-                              Phase8::Touch_Enable();
-                              k.levelButton()->setTag(0);
-                              k.startLevelButtonPulse();
-                          })}));
+    k.layer().runAction(eng::seq({eng::delay(kCelebrationSeconds), eng::call([&k] {
+                                      GameLayer::Touch_Enable();
+                                      k.levelButton()->setTag(0);
+                                      k.startLevelButtonPulse();
+                                  })}));
 }
 
 // ---- autoplay --------------------------------------------------------------------------------------
@@ -317,7 +311,7 @@ bool KitchenDecoration::autoplayPlay(Hands& hands) {
     return true;
 }
 
-std::unique_ptr<KitchenStep> makeDecorationStep(Phase8& kitchen) {
+std::unique_ptr<KitchenStep> makeDecorationStep(Kitchen& kitchen) {
     return std::make_unique<KitchenDecoration>(kitchen);
 }
 

@@ -2,10 +2,10 @@
 #include "game/minigames/KitchenFridge.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
-#include "game/minigames/Phase8.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@ eng::Vec2 middleOf(const eng::Node* node) {
 
 } // namespace
 
-KitchenFridge::KitchenFridge(Phase8& kitchen) : KitchenStep(kitchen) {}
+KitchenFridge::KitchenFridge(Kitchen& kitchen) : KitchenStep(kitchen) {}
 
 eng::Vec2 KitchenFridge::trayHome() {
     return design(390, 130);
@@ -44,12 +44,12 @@ bool KitchenFridge::trayInside() const {
     return fridge_->getTag() == kInsideTag;
 }
 
-void KitchenFridge::createStep4() {
-    Phase8& k = kitchen();
-    eng::Color3B colour = Phase8::flavourColour(Phs8_Which_Fruit_Flavor);
+void KitchenFridge::build() {
+    Kitchen& k = kitchen();
+    eng::Color3B colour = flavourColour(Phs8_Which_Fruit_Flavor);
 
     // The tray waits below the screen with the candy of step 3 on it.
-    tray_ = createSprite(&k, "Phs8_Step3_Table_Plate.png", POSX() * 390, POSY() * 130 - 800, 6);
+    tray_ = createSprite(&k.layer(), "Phs8_Step3_Table_Plate.png", POSX() * 390, POSY() * 130 - 800, 6);
     tray_->setScale(0.8f * AverageScale());
     iceCover_ = createSprite(tray_.get(), "Phs8_Step3_Table_Plate_ice.png", middleOf(tray_.get()), 6);
     iceCover_->setVisible(false);
@@ -61,10 +61,10 @@ void KitchenFridge::createStep4() {
         moulds_[i]->setColor(colour);
     }
 
-    fridge_ = createSprite(&k, "Phs8_Step3_Effect_Ice_Oven.png", design(420, 590));
-    door_ = createSprite(&k, "Phs8_Step3_Oven_Door_Part1.png", design(728, 610), 5);
+    fridge_ = createSprite(&k.layer(), "Phs8_Step3_Effect_Ice_Oven.png", design(420, 590));
+    door_ = createSprite(&k.layer(), "Phs8_Step3_Oven_Door_Part1.png", design(728, 610), 5);
 
-    eng::Ptr<eng::Sprite> frame = createSprite(&k, "Phs8_Step2_Progress_Part1.png", design(45, 650));
+    eng::Ptr<eng::Sprite> frame = createSprite(&k.layer(), "Phs8_Step2_Progress_Part1.png", design(45, 650));
     coolingBar_ = eng::ProgressBar::create(eng::Sprite::create("Phs8_Step2_Progress_Part3.png"));
     coolingBar_->setType(eng::ProgressType::Bar);
     coolingBar_->setMidpoint({0.5f, 0});
@@ -72,13 +72,14 @@ void KitchenFridge::createStep4() {
     coolingBar_->setPosition(frame->getPosition());
     coolingBar_->setScale(POSX(), POSY());
     coolingBar_->setPercentage(0);
-    k.addChild(coolingBar_, 1);
+    k.layer().addChild(coolingBar_, 1);
+    createSprite(&k.layer(), "Phs8_Step4_Good_Window.png", frame->getPosition(), 2);
 
     blinkAtTheHandle();
     if (eng::Sprite* background = k.background())
-        background->runAction(eng::seq({eng::delay(0.5), eng::call([] {
-                                            Phase8::playEffect("Great job!! Now place it in the fridge.mp3");
-                                        })}));
+        background->runAction(eng::seq(
+            {eng::delay(0.5),
+             eng::call([this] { kitchen().playEffect("Great job!! Now place it in the fridge.mp3"); })}));
 }
 
 void KitchenFridge::hideHint() {
@@ -98,7 +99,7 @@ void KitchenFridge::runDoor(std::initializer_list<const char*> frames, double wa
 
 // The touch point taken into the sprite's parent space before its bounding box is asked.
 bool KitchenFridge::hits(const eng::Sprite* sprite, eng::Vec2 point) const {
-    eng::Vec2 local = sprite->getParent()->convertToNodeSpace(kitchen().convertToWorldSpace(point));
+    eng::Vec2 local = sprite->getParent()->convertToNodeSpace(kitchen().layer().convertToWorldSpace(point));
     return sprite->getBoundingBox().containsPoint(local);
 }
 
@@ -110,7 +111,7 @@ void KitchenFridge::touchBegan(const eng::Touch& touch) {
     if (hits(fridge_.get(), point) && fridge_->getNumberOfRunningActions() == 0 &&
         fridge_->getOpacity() == kDoorClosed) {
         hideHint();
-        Phase8::playEffect("door open.mp3");
+        kitchen().playEffect("door open.mp3");
         runDoor({"Phs8_Step3_Oven_Door_Part2.png", "Phs8_Step3_Oven_Door_Part3.png"});
         if (trayInside()) {
             takeTheTrayOut();
@@ -137,8 +138,8 @@ void KitchenFridge::openTheFridge() {
 }
 
 void KitchenFridge::takeTheTrayOut() {
-    Phase8& k = kitchen();
-    k.unschedule(kCoolingTimer);
+    Kitchen& k = kitchen();
+    k.layer().unschedule(kCoolingTimer);
     fridge_->setOpacity(kDoorOpen);
     if (coolingBar_->getPercentage() <= kGoodUpTo) {
         k.appreciation_Vocal(true);
@@ -150,7 +151,7 @@ void KitchenFridge::takeTheTrayOut() {
         return;
     }
     tray_->setOpacity(250);
-    Phase8::playEffect(kTooLate);
+    kitchen().playEffect(kTooLate);
     k.goToStep(4, 1.0);
 }
 
@@ -178,24 +179,24 @@ void KitchenFridge::touchEnded(const eng::Touch& touch) {
 }
 
 void KitchenFridge::putTheTrayIn() {
-    Phase8& k = kitchen();
+    Kitchen& k = kitchen();
     tray_->runAction(eng::moveTo(0.2, design(440, 520)));
     tray_->setLocalZOrder(3); // behind the door
-    Phase8::playEffect("Door close.mp3");
+    kitchen().playEffect("Door close.mp3");
     runDoor({"Phs8_Step3_Oven_Door_Part3.png", "Phs8_Step3_Oven_Door_Part2.png",
              "Phs8_Step3_Oven_Door_Part1.png"},
             0.4);
     fridge_->setOpacity(kDoorClosed);
     fridge_->setTag(kInsideTag);
-    k.schedule([this](float) { increaseProgressStep4(); }, kCoolingTimer, kTickSeconds,
-               eng::Node::kRepeatForever, kFirstTick);
+    k.layer().schedule([this](float) { increaseProgressStep4(); }, kCoolingTimer, kTickSeconds,
+                       eng::Node::kRepeatForever, kFirstTick);
     fridge_->runAction(eng::delay(kLockSeconds)); // the fridge stays shut meanwhile
 }
 
 void KitchenFridge::increaseProgressStep4() {
     float p = coolingBar_->getPercentage();
     if (p < kGiveUpAt) {
-        float now = p + 1;
+        float now = p + static_cast<float>(slowerWhenGuided(1));
         coolingBar_->setPercentage(now);
         if (now >= kReminderAt && !reminded_) {
             reminded_ = true;
@@ -207,20 +208,20 @@ void KitchenFridge::increaseProgressStep4() {
             iceCover_->setVisible(true);
         return;
     }
-    Phase8& k = kitchen();
-    k.unschedule(kCoolingTimer);
+    Kitchen& k = kitchen();
+    k.layer().unschedule(kCoolingTimer);
     k.goToStep(4, 2.0);
     runDoor({"Phs8_Step3_Oven_Door_Part1.png", "Phs8_Step3_Oven_Door_Part2.png",
              "Phs8_Step3_Oven_Door_Part3.png"});
     iceCover_->setVisible(true);
     hideHint();
-    Phase8::playEffect(kTooLate);
+    kitchen().playEffect(kTooLate);
 }
 
 // ---- autoplay -------------------------------------------------------------------------------------
 
 bool KitchenFridge::autoplayPlay(Hands& hands) {
-    const Phase8& k = kitchen();
+    const Kitchen& k = kitchen();
     if (!trayInside()) {
         if (!doorOpen()) {
             hands.tapOn(fridge_.get());
@@ -234,7 +235,7 @@ bool KitchenFridge::autoplayPlay(Hands& hands) {
         eng::Vec2 target = fridge_->getPosition();
         if (hands.makesMistake())
             target = target - eng::Vec2(0, 250 * POSY());
-        hands.drag(Hands::centreOf(tray_.get()), Hands::onScreen(&k, target), 0.8);
+        hands.drag(Hands::centreOf(tray_.get()), Hands::onScreen(&k.layer(), target), 0.8);
         return true;
     }
     // Once in a game the candy is left in too long and has to be made again.
@@ -251,7 +252,7 @@ bool KitchenFridge::autoplayPlay(Hands& hands) {
     return true;
 }
 
-std::unique_ptr<KitchenStep> makeFridgeStep(Phase8& kitchen) {
+std::unique_ptr<KitchenStep> makeFridgeStep(Kitchen& kitchen) {
     return std::make_unique<KitchenFridge>(kitchen);
 }
 

@@ -34,10 +34,9 @@ class KitchenFridge final : public KitchenStep {
     static constexpr float kLockSeconds = 10.0f;
     static constexpr const char* kCoolingTimer = "increaseProgressStep4";
 
-    explicit KitchenFridge(Phase8& kitchen);
+    explicit KitchenFridge(Kitchen& kitchen);
 
-    void build() override { createStep4(); }
-    void createStep4();
+    void build() override;
     // One tick of the cooling timer.
     void increaseProgressStep4();
     void touchBegan(const eng::Touch& touch) override;

@@ -6,8 +6,9 @@
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
-#include "game/minigames/Phase8.h"
+#include "game/common/Texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -49,9 +50,9 @@ eng::Ptr<eng::FiniteTimeAction> park() {
     return eng::make<eng::Place>(KitchenMixing::parkingPoint());
 }
 
-eng::Ptr<eng::FiniteTimeAction> playVoice(const char* file) {
+eng::Ptr<eng::FiniteTimeAction> playVoice(Kitchen& kitchen, const char* file) {
     std::string voice = file;
-    return eng::call([voice] { Phase8::playEffect(voice); });
+    return eng::call([&kitchen, voice] { kitchen.playEffect(voice); });
 }
 
 // Whether a node's middle lies on the window: a tool still below the screen cannot be taken.
@@ -64,7 +65,7 @@ bool isOnTheScreen(const eng::Node* node) {
 } // namespace
 
 eng::Vec2 KitchenMixing::slot(int k) {
-    return {kSlotX[k] * POSX(), 122 * POSY() - I5_Width + Phase8::kSlotOffset};
+    return {kSlotX[k] * POSX(), 122 * POSY() - I5_Width + kSlotOffset};
 }
 
 eng::Vec2 KitchenMixing::parkingPoint() {
@@ -91,57 +92,57 @@ void KitchenMixing::build() {
 }
 
 void KitchenMixing::buildPanel() {
-    Phase8& k = kitchen();
-    panel_ = createSprite(&k, "Phs8_Panel.png", {387 * POSX(), 129 * POSY() - I5_Width});
+    Kitchen& k = kitchen();
+    panel_ = createSprite(&k.layer(), "Phs8_Panel.png", {387 * POSX(), 129 * POSY() - I5_Width});
     float below = 122 * POSY() - kBelowTheScreen;
-    tools_[kJug].icon = createSprite(&k, "Phs8_Panel_Jug.png", {158 * POSX(), below});
-    tools_[kSyrup].icon = createSprite(&k, "Phs8_Panel_Syrup.png", {392 * POSX(), below});
-    tools_[kSugarSpoon].icon = createSprite(&k, "Phs8_Panel_Spoon.png", {612 * POSX(), below});
+    tools_[kJug].icon = createSprite(&k.layer(), "Phs8_Panel_Jug.png", {158 * POSX(), below});
+    tools_[kSyrup].icon = createSprite(&k.layer(), "Phs8_Panel_Syrup.png", {392 * POSX(), below});
+    tools_[kSugarSpoon].icon = createSprite(&k.layer(), "Phs8_Panel_Spoon.png", {612 * POSX(), below});
     tools_[kSyrup].icon->setOpacity(kNotDueOpacity);
     tools_[kSugarSpoon].icon->setOpacity(kNotDueOpacity);
     tools_[kFlavourButton].icon =
-        createSprite(&k, "Phs8_Fruit_Flavor.png", {392 * POSX(), 125 * POSY() - kBelowTheScreen});
+        createSprite(&k.layer(), "Phs8_Fruit_Flavor.png", {392 * POSX(), 125 * POSY() - kBelowTheScreen});
     for (int cup = kFirstCup; cup <= kLastCup; ++cup) {
-        tools_[cup].icon = createSprite(&k, cupPicture(1), {kSlotX[cup] * POSX(), below});
+        tools_[cup].icon = createSprite(&k.layer(), cupPicture(1), {kSlotX[cup] * POSX(), below});
         if (cup != kFirstCup)
             tools_[cup].icon->setOpacity(kNotDueOpacity);
     }
 }
 
 void KitchenMixing::buildPlate() {
-    Phase8& k = kitchen();
-    plate_ = createSprite(&k, "Phs8_Plate.png", {380 * POSX() + 900, 625 * POSY()});
-    water_ = createSprite(&k, "Phs8_Water.png", design(392, 633));
+    Kitchen& k = kitchen();
+    plate_ = createSprite(&k.layer(), "Phs8_Plate.png", {380 * POSX() + 900, 625 * POSY()});
+    water_ = createSprite(&k.layer(), "Phs8_Water.png", design(392, 633));
     water_->setScale(0);
     water_->setOpacity(0);
-    syrupLiquid_ = createSprite(&k, "Phs8_Syrup_Liquid.png", design(408, 631));
+    syrupLiquid_ = createSprite(&k.layer(), "Phs8_Syrup_Liquid.png", design(408, 631));
     syrupLiquid_->setOpacity(0);
-    sugar_ = createSprite(&k, "Phs8_Sugar.png", design(388, 617));
+    sugar_ = createSprite(&k.layer(), "Phs8_Sugar.png", design(388, 617));
     sugar_->setOpacity(0);
-    mixture_ = createSprite(&k, "Phs8_Step1_Mix_Anim1.png", design(392, 633));
+    mixture_ = createSprite(&k.layer(), "Phs8_Step1_Mix_Anim1.png", design(392, 633));
     mixture_->setOpacity(0);
 }
 
 void KitchenMixing::buildDraggedTools() {
-    Phase8& k = kitchen();
+    Kitchen& k = kitchen();
     eng::Vec2 parked = parkingPoint();
-    tools_[kJug].dragged = createSprite(&k, "Phs8_Jug_Anim1.png", parked);
-    tools_[kSyrup].dragged = createSprite(&k, "Phs8_Syrup_Move.png", parked);
-    tools_[kSugarSpoon].dragged = createSprite(&k, "Phs8_Spoon_Move_Part1.png", parked);
+    tools_[kJug].dragged = createSprite(&k.layer(), "Phs8_Jug_Anim1.png", parked);
+    tools_[kSyrup].dragged = createSprite(&k.layer(), "Phs8_Syrup_Move.png", parked);
+    tools_[kSugarSpoon].dragged = createSprite(&k.layer(), "Phs8_Spoon_Move_Part1.png", parked);
     spoonSugar_ = createSprite(tools_[kSugarSpoon].dragged.get(), "Phs8_Spoon_Move_Part2.png", {83, 85});
     for (int cup = kFirstCup; cup <= kLastCup; ++cup)
-        tools_[cup].dragged = createSprite(&k, cupPicture(1), parked);
-    mixingSpoon_ = createSprite(&k, "Phs8_Spoon_Move_Part1.png", design(1100, 350));
+        tools_[cup].dragged = createSprite(&k.layer(), cupPicture(1), parked);
+    mixingSpoon_ = createSprite(&k.layer(), "Phs8_Spoon_Move_Part1.png", design(1100, 350));
 }
 
 void KitchenMixing::buildPourParticles() {
-    Phase8& k = kitchen();
+    Kitchen& k = kitchen();
     auto make = [&k](const char* file) {
         eng::Ptr<eng::ParticleSystem> system = eng::ParticleSystem::create(file);
         system->setScale(AverageScale());
         system->setPosition(parkingPoint());
         system->stopSystem(); // it runs only while it pours
-        k.addChild(system, kParticleZ);
+        k.layer().addChild(system, kParticleZ);
         return system;
     };
     waterPour_ = make("Prtcl_Water_Pour.plist");
@@ -152,12 +153,12 @@ void KitchenMixing::buildPourParticles() {
 
 void KitchenMixing::buildFlavourPopup() {
     popup_ = eng::Layer::create();
-    kitchen().addChild(popup_, kPopupZ);
+    kitchen().layer().addChild(popup_, kPopupZ);
     popup_->setScale(0);
     eng::Layer* popup = popup_.get();
     createSprite(popup, "Phs8_Fruit_Flavor_Popup_BG.png", design(384, 512));
     createSprite(popup, "Phs8_Fruit_Flavor_Popup.png", design(384, 512));
-    eng::Ptr<eng::Label> title = createLabelSystem(popup, "Flavor", "Arial Rounded MT Bold", 383 * POSX(),
+    eng::Ptr<eng::Label> title = createLabelSystem(popup, tr("Flavor"), "Arial Rounded MT Bold", 383 * POSX(),
                                                    819 * POSY(), 100, kTitleColour, 0);
     // Wide enough for the whole word in the fonts the game ships, and centred on the card.
     title->setDimensions({kTitleWidth, 150});
@@ -254,8 +255,8 @@ void KitchenMixing::chooseFlavour(int flavour) {
                                     kitchen().hintLayer()->OneWayHintAnimation(
                                         1.4f, from.x, from.y, to.x, to.y, HintAnimation::kHintForever, 1);
                                 })}));
-    if (const char* voice = Phase8::flavourVoice(flavour))
-        kitchen().background()->runAction(eng::seq({eng::delay(1.2), playVoice(voice)}));
+    if (const char* voice = flavourVoice(flavour))
+        kitchen().background()->runAction(eng::seq({eng::delay(1.2), playVoice(kitchen(), voice)}));
 }
 
 void KitchenMixing::touchMoved(const eng::Touch& touch) {
@@ -338,19 +339,19 @@ void KitchenMixing::stir(eng::Vec2 /*point*/) {
         layer->setRotation(layer->getRotation() + kStirDegrees);
     eng::Sprite* background = kitchen().background();
     if (background->getNumberOfRunningActions() == 0) {
-        mixingEffect_ = Phase8::playEffect("liquid mixing.mp3");
+        mixingEffect_ = kitchen().playEffect("liquid mixing.mp3");
         background->runAction(eng::delay(kStirSoundSeconds));
     }
     int mixture = mixture_->getOpacity();
-    if (mixture < 251) {
-        mixture_->setOpacity(static_cast<uint8_t>(mixture + 2));
+    if (mixture < kMixtureStirredOpacity) {
+        mixture_->setOpacity(static_cast<uint8_t>(mixture + kMixtureStep));
         int water = water_->getOpacity();
-        if (water < 6) {
-            mixture_->setColor(Phase8::flavourColour(Phs8_Which_Fruit_Flavor));
+        if (water < kWaterGoneOpacity) {
+            mixture_->setColor(flavourColour(Phs8_Which_Fruit_Flavor));
         } else {
-            water -= 5;
+            water -= kWaterFadeStep;
             water_->setOpacity(static_cast<uint8_t>(water));
-            int rest = water >= 5 ? water - 5 : 0;
+            int rest = std::max(0, water - kWaterFadeStep);
             syrupLiquid_->setOpacity(static_cast<uint8_t>(rest));
             sugar_->setOpacity(static_cast<uint8_t>(rest));
         }
@@ -366,7 +367,7 @@ void KitchenMixing::finishMixing() {
     kitchen().appreciation_Vocal(true);
     selectedTool_ = 0;
     kitchen().fingerDrag().release();
-    Phase8::stopEffect(mixingEffect_);
+    kitchen().stopEffect(mixingEffect_);
     kitchen().goToStep(2, 1.5);
 }
 
@@ -401,7 +402,7 @@ void KitchenMixing::pourWater() {
         eng::seq({eng::delay(0.5), eng::spawn({eng::fadeIn(1.2), eng::scaleTo(1.0, AverageScale())})}));
     waterPour_->runAction(
         eng::seq({pourStream(waterPour_.get(), 0.7, design(354, 459), design(354, 767), 1.0), eng::delay(1.3),
-                  playVoice("Add some syrup too.mp3")}));
+                  playVoice(kitchen(), "Add some syrup too.mp3")}));
 }
 
 void KitchenMixing::pourSyrup() {
@@ -416,7 +417,7 @@ void KitchenMixing::pourSyrup() {
     syrupLiquid_->runAction(eng::seq({eng::delay(0.3), eng::fadeIn(1.2)}));
     eng::Vec2 from{378 * POSX(), 515 * POSY() - 80}, to{378 * POSX(), 860 * POSY() - 80};
     syrupPour_->runAction(eng::seq({pourStream(syrupPour_.get(), 0.3, from, to, 1.0), eng::delay(1.8),
-                                    playVoice("And a spoon of sugar too.mp3")}));
+                                    playVoice(kitchen(), "And a spoon of sugar too.mp3")}));
 }
 
 void KitchenMixing::pourSugar() {
@@ -437,7 +438,7 @@ void KitchenMixing::pourSugar() {
     kitchen().background()->runAction(
         eng::seq({eng::delay(0.3), CCSoundAction::create("Sugar pour.mp3", 0.6f, 0),
                   CCSoundAction::create("Sugar pour.mp3", 0.6f, 0), eng::delay(1.0),
-                  playVoice("Add you favourite flavour.mp3")}));
+                  playVoice(kitchen(), "Add you favourite flavour.mp3")}));
 }
 
 void KitchenMixing::pourFlavour(int cup) {
@@ -446,9 +447,9 @@ void KitchenMixing::pourFlavour(int cup) {
                   eng::rotateTo(0.2, -25), eng::rotateTo(0.2, -45), eng::rotateTo(0.2, -25),
                   eng::rotateTo(0.2, -45), eng::fadeOut(0.5), eng::call([this] { afterPour(); })}));
     eng::ParticleSystem* stream = fruitPour_.get();
-    auto drip = [stream] {
+    auto drip = [this, stream] {
         stream->resetSystem();
-        Phase8::playEffect("flavour pour.mp3");
+        kitchen().playEffect("flavour pour.mp3");
     };
     fruitPour_->runAction(
         eng::seq({eng::delay(0.7), eng::make<eng::Place>(design(390, 700)), eng::call(drip), eng::delay(0.4),
@@ -457,10 +458,11 @@ void KitchenMixing::pourFlavour(int cup) {
     if (cup < kLastCup) {
         then = eng::call([this, cup] { makeDue(cup + 1); });
     } else {
-        then = eng::seq({eng::call([this] {
-                             mixingSpoon_->runAction(eng::easeBackOut(eng::moveBy(0.5, {-500 * POSX(), 0})));
-                         }),
-                         eng::delay(1.0), playVoice("Mix it properly with the help of spoon.mp3")});
+        then =
+            eng::seq({eng::call([this] {
+                          mixingSpoon_->runAction(eng::easeBackOut(eng::moveBy(0.5, {-500 * POSX(), 0})));
+                      }),
+                      eng::delay(1.0), playVoice(kitchen(), "Mix it properly with the help of spoon.mp3")});
     }
     kitchen().background()->runAction(eng::seq({eng::delay(1.8), then}));
 }
@@ -488,7 +490,7 @@ bool KitchenMixing::autoplayPlay(Hands& hands) {
         eng::Vec2 target = plate_->getPosition();
         if (hands.makesMistake())
             target = target + eng::Vec2(0, 260 * POSY());
-        hands.drag(Hands::centreOf(icon), Hands::onScreen(&kitchen(), target), 0.6);
+        hands.drag(Hands::centreOf(icon), Hands::onScreen(&kitchen().layer(), target), 0.6);
         return true;
     }
     autoplayStir(hands);
@@ -505,10 +507,10 @@ void KitchenMixing::autoplayStir(Hands& hands) {
               right = middle + eng::Vec2(140 * POSX(), 20 * POSY());
     eng::Vec2 to = stirFromLeft_ ? right : left;
     stirFromLeft_ = !stirFromLeft_;
-    hands.drag(Hands::centreOf(mixingSpoon_.get()), Hands::onScreen(&kitchen(), to), 1.0);
+    hands.drag(Hands::centreOf(mixingSpoon_.get()), Hands::onScreen(&kitchen().layer(), to), 1.0);
 }
 
-std::unique_ptr<KitchenStep> makeMixingStep(Phase8& kitchen) {
+std::unique_ptr<KitchenStep> makeMixingStep(Kitchen& kitchen) {
     return std::make_unique<KitchenMixing>(kitchen);
 }
 

@@ -26,14 +26,22 @@ class KitchenMixing final : public KitchenStep {
     static constexpr int kJug = 1, kSyrup = 2, kSugarSpoon = 3, kFlavourButton = 4, kFirstCup = 5,
                          kLastCup = 7, kMixingSpoon = 8;
     static constexpr int kNotDueOpacity = 200;
+    // One stirring event: the liquids turn by kStirDegrees; the mixture grows kMixtureStep more opaque
+    // while it is below kMixtureStirredOpacity; the water fades by kWaterFadeStep (the syrup and the
+    // sugar stay kWaterFadeStep below it) until it is below kWaterGoneOpacity, and from then on the
+    // mixture has the flavour's colour. The next event after that finishes the mixing (255).
     static constexpr int kStirDegrees = 5;
+    static constexpr int kMixtureStep = 2;
+    static constexpr int kMixtureStirredOpacity = 251;
+    static constexpr int kWaterFadeStep = 5;
+    static constexpr int kWaterGoneOpacity = 6;
+    // The mixing sound starts again at most this often while the child stirs.
     static constexpr double kStirSoundSeconds = 2.4;
     // Stirring counts only right of this distance left of the plate's middle.
     static constexpr float kStirLeftOfPlate = 80;
 
-    explicit KitchenMixing(Phase8& kitchen) : KitchenStep(kitchen) {}
+    explicit KitchenMixing(Kitchen& kitchen) : KitchenStep(kitchen) {}
 
-    // createStep1.
     void build() override;
     void touchBegan(const eng::Touch& touch) override;
     void touchMoved(const eng::Touch& touch) override;

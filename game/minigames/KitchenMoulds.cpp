@@ -6,7 +6,6 @@
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
-#include "game/minigames/Phase8.h"
 
 namespace game {
 
@@ -29,7 +28,7 @@ eng::Ptr<eng::ActionInterval> sway(float degrees) {
 
 } // namespace
 
-KitchenMoulds::KitchenMoulds(Phase8& kitchen) : KitchenStep(kitchen) {}
+KitchenMoulds::KitchenMoulds(Kitchen& kitchen) : KitchenStep(kitchen) {}
 
 eng::Vec2 KitchenMoulds::stickHome() {
     return design(55, 475);
@@ -43,12 +42,12 @@ eng::Vec2 KitchenMoulds::pourOffset() {
     return {160, -230};
 }
 
-void KitchenMoulds::createStep3() {
-    Phase8& k = kitchen();
-    eng::Color3B colour = Phase8::flavourColour(Phs8_Which_Fruit_Flavor);
+void KitchenMoulds::build() {
+    Kitchen& k = kitchen();
+    eng::Color3B colour = flavourColour(Phs8_Which_Fruit_Flavor);
     stickCount_ = 1;
 
-    tray_ = createSprite(&k, "Phs8_Step3_Table_Plate.png", design(405, 458));
+    tray_ = createSprite(&k.layer(), "Phs8_Step3_Table_Plate.png", design(405, 458));
     createSprite(tray_.get(), "Phs8_Step3_Table_Plate_Shadow.png", middleOf(tray_.get()), -1);
     for (int i = 0; i < kSticks; ++i) {
         placedSticks_[i] = createSprite(tray_.get(), kStick, kStickPlaces[i][0], kStickPlaces[i][1]);
@@ -62,17 +61,17 @@ void KitchenMoulds::createStep3() {
 
     // Stick 1 is made last and lies on top; the outer two sway now and then.
     for (int i = kSticks - 1; i >= 0; --i)
-        looseSticks_[i] = createSprite(&k, kStick, stickHome());
+        looseSticks_[i] = createSprite(&k.layer(), kStick, stickHome());
     looseSticks_[0]->runAction(eng::repeatForever(sway(-45)));
     looseSticks_[2]->runAction(eng::repeatForever(sway(45)));
 
-    bowl_ = createSprite(&k, "Phs8_Step2_Bowl_Handle2.png", POSX() * 154 - 1000, POSY() * 764, 2);
+    bowl_ = createSprite(&k.layer(), "Phs8_Step2_Bowl_Handle2.png", POSX() * 154 - 1000, POSY() * 764, 2);
     eng::Vec2 middle = middleOf(bowl_.get());
     createSprite(bowl_.get(), "Phs8_Step2_Bowl_Handle1.png", middle, 2);
     createSprite(bowl_.get(), "Phs8_Step2_Bowl_Handle3.png", middle, 2)->setColor(colour);
     createSprite(bowl_.get(), "Phs8_Step2_Bowl_Liquid.png", middle + eng::Vec2(0, 10))->setColor(colour);
 
-    pourProbe_ = createSprite(&k, "Phs8_Sugar.png", parked(), 5);
+    pourProbe_ = createSprite(&k.layer(), "Phs8_Sugar.png", parked(), 5);
     pourProbe_->setScale(0.2f);
     pourProbe_->setVisible(false);
 
@@ -80,7 +79,8 @@ void KitchenMoulds::createStep3() {
 }
 
 eng::Vec2 KitchenMoulds::inLayer(const eng::Node* child) const {
-    return kitchen().convertToNodeSpace(child->getParent()->convertToWorldSpace(child->getPosition()));
+    return kitchen().layer().convertToNodeSpace(
+        child->getParent()->convertToWorldSpace(child->getPosition()));
 }
 
 eng::Vec2 KitchenMoulds::placeOfStick(int k) const {
@@ -93,7 +93,7 @@ eng::Vec2 KitchenMoulds::placeOfMould(int k) const {
 
 // The touch point taken into the sprite's parent space before its bounding box is asked.
 bool KitchenMoulds::hits(const eng::Sprite* sprite, eng::Vec2 point) const {
-    eng::Vec2 local = sprite->getParent()->convertToNodeSpace(kitchen().convertToWorldSpace(point));
+    eng::Vec2 local = sprite->getParent()->convertToNodeSpace(kitchen().layer().convertToWorldSpace(point));
     return sprite->getBoundingBox().containsPoint(local);
 }
 
@@ -124,7 +124,7 @@ void KitchenMoulds::touchBegan(const eng::Touch& touch) {
         eng::Sprite* stick = looseStick(k);
         if (!hitsStick(stick, point))
             continue;
-        Phase8::playEffect("stick pick.mp3");
+        kitchen().playEffect("stick pick.mp3");
         selectedTool_ = k;
         stick->stopAllActions();
         hideHint();
@@ -172,8 +172,8 @@ void KitchenMoulds::moveStick(eng::Vec2 point) {
 }
 
 void KitchenMoulds::layStick(eng::Sprite* stick) {
-    Phase8& k = kitchen();
-    Phase8::playEffect("put sound.mp3");
+    Kitchen& k = kitchen();
+    kitchen().playEffect("put sound.mp3");
     stick->setPosition(parked());
     placedStick(stickCount_)->setVisible(true);
     k.startSmallBurst(placeOfStick(stickCount_));
@@ -189,7 +189,7 @@ void KitchenMoulds::layStick(eng::Sprite* stick) {
 void KitchenMoulds::bringTheBowl() {
     bowl_->runAction(eng::seq({eng::easeBackOut(eng::moveTo(0.5, trayHome())), eng::call([this] {
                                    bowlReady_ = true;
-                                   Phase8::playEffect("Now put the liquid.mp3");
+                                   kitchen().playEffect("Now put the liquid.mp3");
                                })}));
     eng::Vec2 to = design(286, 500);
     if (kitchen().hintLayer())
@@ -211,7 +211,7 @@ void KitchenMoulds::moveBowl(eng::Vec2 point) {
     }
     if (!allMouldsFilled())
         return;
-    Phase8& k = kitchen();
+    Kitchen& k = kitchen();
     k.appreciation_Vocal(true);
     bowl_->runAction(eng::moveTo(0.5, {-800 * POSX(), bowl_->getPositionY()}));
     selectedTool_ = 0;
@@ -243,7 +243,7 @@ void KitchenMoulds::touchEnded(const eng::Touch& touch) {
 // ---- autoplay -------------------------------------------------------------------------------------
 
 bool KitchenMoulds::autoplayPlay(Hands& hands) {
-    const Phase8& k = kitchen();
+    const Kitchen& k = kitchen();
     if (stickCount_ <= kSticks) {
         eng::Sprite* stick = looseStick(stickCount_);
         if (stick->getNumberOfRunningActions() > 0 && stick->getPosition() != stickHome()) {
@@ -255,7 +255,7 @@ bool KitchenMoulds::autoplayPlay(Hands& hands) {
         eng::Vec2 finger = placeOfStick(stickCount_) - eng::Vec2(0, kStickLift * POSY());
         if (hands.makesMistake())
             finger = finger - eng::Vec2(0, 3 * kSnapDistance);
-        hands.drag(Hands::onScreen(&k, stickHome()), Hands::onScreen(&k, finger), 0.6);
+        hands.drag(Hands::onScreen(&k.layer(), stickHome()), Hands::onScreen(&k.layer(), finger), 0.6);
         return true;
     }
     if (!bowlReady_ || bowl_->getNumberOfRunningActions() > 0) {
@@ -267,7 +267,7 @@ bool KitchenMoulds::autoplayPlay(Hands& hands) {
             continue;
         // The spout pours pourOffset() from the bowl's middle, which follows the finger.
         eng::Vec2 finger = placeOfMould(m) - pourOffset();
-        hands.drag(Hands::centreOf(bowl_.get()), Hands::onScreen(&k, finger), 0.6);
+        hands.drag(Hands::centreOf(bowl_.get()), Hands::onScreen(&k.layer(), finger), 0.6);
         return true;
     }
     hands.rest(0.2); // the fridge comes next by itself
@@ -278,7 +278,7 @@ bool KitchenMoulds::autoplayPlay(Hands& hands) {
 
 namespace game {
 
-std::unique_ptr<KitchenStep> makeMouldsStep(Phase8& kitchen) {
+std::unique_ptr<KitchenStep> makeMouldsStep(Kitchen& kitchen) {
     return std::make_unique<KitchenMoulds>(kitchen);
 }
 

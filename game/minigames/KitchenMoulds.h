@@ -26,10 +26,9 @@ class KitchenMoulds final : public KitchenStep {
     static constexpr float kPourDistance = 20;
     static constexpr float kStickLift = 80;
 
-    explicit KitchenMoulds(Phase8& kitchen);
+    explicit KitchenMoulds(Kitchen& kitchen);
 
-    void build() override { createStep3(); }
-    void createStep3();
+    void build() override;
     void touchBegan(const eng::Touch& touch) override;
     void touchMoved(const eng::Touch& touch) override;
     void touchEnded(const eng::Touch& touch) override;

@@ -2,10 +2,10 @@
 #include "game/minigames/KitchenStove.h"
 
 #include "game/app/GameState.h"
+#include "game/common/GuidedPlay.h"
 #include "game/common/Hands.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
-#include "game/minigames/Phase8.h"
 
 namespace game {
 
@@ -28,24 +28,24 @@ eng::Vec2 KitchenStove::bowlHome() {
 }
 
 bool KitchenStove::isTimerRunning() const {
-    return kitchen().isScheduled(kTimerKey);
+    return kitchen().layer().isScheduled(kTimerKey);
 }
 
 void KitchenStove::build() {
-    Phase8& k = kitchen();
-    stoveTop_ = createSprite(&k, "Phs8_Step2_Steav_Part1.png", design(431, 505));
-    flame_ = createSprite(&k, "Phs8_Step2_Steav_Part2.png", design(431, 505));
+    Kitchen& k = kitchen();
+    stoveTop_ = createSprite(&k.layer(), "Phs8_Step2_Steav_Part1.png", design(431, 505));
+    flame_ = createSprite(&k.layer(), "Phs8_Step2_Steav_Part2.png", design(431, 505));
     flame_->setOpacity(0);
-    stoveFront_ = createSprite(&k, "Phs8_Step2_Steav_Part3.png", design(675, 277));
-    knob_ = createSprite(&k, kKnobOff, design(464, 207));
+    stoveFront_ = createSprite(&k.layer(), "Phs8_Step2_Steav_Part3.png", design(675, 277));
+    knob_ = createSprite(&k.layer(), kKnobOff, design(464, 207));
 
-    bowl_ = createSprite(&k, "Phs8_Step2_Bowl_Handle2.png", bowlHome(), kBowlZ);
+    bowl_ = createSprite(&k.layer(), "Phs8_Step2_Bowl_Handle2.png", bowlHome(), kBowlZ);
     eng::Size size = bowl_->getContentSize();
     bowlFront_ =
         createSprite(bowl_.get(), "Phs8_Step2_Bowl_Handle1.png", {size.width / 2, size.height / 2}, 2);
     bowlMixture_ =
         createSprite(bowl_.get(), "Phs8_Step2_Bowl_Liquid.png", {size.width / 2, size.height / 2 + 10});
-    bowlMixture_->setColor(Phase8::flavourColour(Phs8_Which_Fruit_Flavor));
+    bowlMixture_->setColor(flavourColour(Phs8_Which_Fruit_Flavor));
     bowlShadow_ = createSprite(bowl_.get(), "Phs8_Step2_Bowl_Shadow.png", {130, 25}, -1);
     bowlShadow_->setVisible(false);
 
@@ -54,14 +54,14 @@ void KitchenStove::build() {
         system->setScale(AverageScale());
         system->setPosition(at);
         system->stopSystem();
-        k.addChild(system, kParticleZ);
+        k.layer().addChild(system, kParticleZ);
         return system;
     };
     smoke_ = particles("beforeBurned_smoke.plist", smokePoint());
     fire_ = particles("burnedFire.plist", smokePoint());
     reminder_ = particles("fiisReminder.plist", knob_->getPosition());
 
-    timerFrame_ = createSprite(&k, "Phs8_Step2_Progress_Part1.png", design(720, 665));
+    timerFrame_ = createSprite(&k.layer(), "Phs8_Step2_Progress_Part1.png", design(720, 665));
     timer_ = eng::ProgressBar::create(eng::Sprite::create("Phs8_Step2_Progress_Part2.png"));
     timer_->setType(eng::ProgressType::Bar);
     timer_->setMidpoint({0.5f, 0});
@@ -69,12 +69,12 @@ void KitchenStove::build() {
     timer_->setPercentage(0);
     timer_->setPosition(timerFrame_->getPosition());
     timer_->setScale(POSX(), POSY());
-    k.addChild(timer_, 1);
+    k.layer().addChild(timer_, 1);
 
     eng::Vec2 from = bowlHome(), to = stoveTop_->getPosition();
     k.hintLayer()->OneWayHintAnimation(1.0f, from.x, from.y, to.x, to.y, HintAnimation::kHintForever, 1);
     k.background()->runAction(
-        eng::seq({eng::delay(1.0), eng::call([] { Phase8::playEffect("Put it on the stove.mp3"); })}));
+        eng::seq({eng::delay(1.0), eng::call([this] { kitchen().playEffect("Put it on the stove.mp3"); })}));
 }
 
 // ---- touches ------------------------------------------------------------------------------------
@@ -113,24 +113,24 @@ void KitchenStove::tapKnob() {
 }
 
 void KitchenStove::switchOn() {
-    Phase8::playEffect("stove on off.mp3");
-    gasEffect_ = Phase8::playEffect("Gas stove sound.mp3");
+    kitchen().playEffect("stove on off.mp3");
+    gasEffect_ = kitchen().playEffect("Gas stove sound.mp3");
     if (flame_->getOpacity() == 0)
         flame_->runAction(eng::fadeIn(1.0));
     knob_->setTexture(kKnobOn);
     knob_->setOpacity(kOnOpacity);
     smoke_->resetSystem();
-    kitchen().schedule([this](float) { increaseProgress(); }, kTimerKey);
+    kitchen().layer().schedule([this](float) { increaseProgress(); }, kTimerKey);
 }
 
 void KitchenStove::switchOff() {
-    Phase8::stopEffect(gasEffect_);
-    Phase8::playEffect("stove on off.mp3");
+    kitchen().stopEffect(gasEffect_);
+    kitchen().playEffect("stove on off.mp3");
     knob_->setTexture(kKnobOff);
     knob_->setOpacity(255);
     smoke_->stopSystem();
     fire_->stopSystem();
-    kitchen().unschedule(kTimerKey);
+    kitchen().layer().unschedule(kTimerKey);
     kitchen().goToStep(3, 1.0);
 }
 
@@ -147,7 +147,7 @@ void KitchenStove::touchEnded(const eng::Touch& touch) {
     if (stoveTop_->getBoundingBox().containsPoint(kitchen().lastTouchPosition())) {
         bowl_->setOpacity(kOnStoveOpacity);
         bowl_->runAction(eng::seq({eng::moveTo(0.2, design(352, 549)), eng::call([this] {
-                                       Phase8::playEffect("Tap on the ON button.mp3");
+                                       kitchen().playEffect("Tap on the ON button.mp3");
                                        bowlShadow_->setVisible(true);
                                        kitchen().hintLayer()->BlinkHint(knob_->getPosition() +
                                                                             design(30, -50),
@@ -169,11 +169,11 @@ void KitchenStove::increaseProgress() {
         tooLate();
         return;
     }
-    timer_->setPercentage(static_cast<float>(percent + kTimerStep));
+    timer_->setPercentage(static_cast<float>(percent + slowerWhenGuided(kTimerStep)));
     float now = timer_->getPercentage();
     if (now >= kReminderPercent && reminder_->getTag() != kRemindedTag) {
         reminder_->setTag(kRemindedTag);
-        Phase8::playEffect("Tap on the Off button.mp3");
+        kitchen().playEffect("Tap on the Off button.mp3");
         knob_->stopAllActions(); // the tap lock ends: now is the time to switch off
         reminder_->resetSystem();
     }
@@ -183,10 +183,10 @@ void KitchenStove::increaseProgress() {
 }
 
 void KitchenStove::tooLate() {
-    Phase8::playEffect("oh you newed to try again.mp3");
-    Phase8::stopEffect(gasEffect_);
-    Phase8::playEffect("Stove Timer.mp3");
-    kitchen().unschedule(kTimerKey);
+    kitchen().playEffect("oh you newed to try again.mp3");
+    kitchen().stopEffect(gasEffect_);
+    kitchen().playEffect("Stove Timer.mp3");
+    kitchen().layer().unschedule(kTimerKey);
     fire_->stopSystem();
     kitchen().goToStep(2, 1.0);
 }
@@ -201,7 +201,7 @@ bool KitchenStove::autoplayPlay(Hands& hands) {
         eng::Vec2 target = stoveTop_->getPosition();
         if (hands.makesMistake())
             target = target + design(0, 330);
-        hands.drag(Hands::centreOf(bowl_.get()), Hands::onScreen(&kitchen(), target), 0.6);
+        hands.drag(Hands::centreOf(bowl_.get()), Hands::onScreen(&kitchen().layer(), target), 0.6);
         return true;
     }
     if (!isStoveOn()) {
@@ -219,7 +219,7 @@ bool KitchenStove::autoplayPlay(Hands& hands) {
     return true;
 }
 
-std::unique_ptr<KitchenStep> makeStoveStep(Phase8& kitchen) {
+std::unique_ptr<KitchenStep> makeStoveStep(Kitchen& kitchen) {
     return std::make_unique<KitchenStove>(kitchen);
 }
 

@@ -28,9 +28,8 @@ class KitchenStove final : public KitchenStep {
     static constexpr float kBurningPercent = 80;
     static constexpr float kTooLatePercent = 98;
 
-    explicit KitchenStove(Phase8& kitchen) : KitchenStep(kitchen) {}
+    explicit KitchenStove(Kitchen& kitchen) : KitchenStep(kitchen) {}
 
-    // createStep2.
     void build() override;
     void touchBegan(const eng::Touch& touch) override;
     void touchMoved(const eng::Touch& touch) override;

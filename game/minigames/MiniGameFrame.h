@@ -3,8 +3,10 @@
 //
 // A mini-game states its facts once, in a MiniGameDef, and writes only its own content and rules:
 //
-//     const MiniGameDef Phase5::kDef{"Phase5", /*station*/ 4, &Phs2_View_Counter, /*keyBack*/ 2.0,
-//                                    /*holdTouches*/ 2.0};
+//     const MiniGameDef Phase5::kDef = MiniGameDef{"Phase5", MiniGame::Phase5}
+//                                          .withShowingCounter(&Phs2_View_Counter)
+//                                          .withHoldTouches(2.0f)
+//                                          .withIdleReminder();
 //     const MiniGameDef& def() const override { return kDef; }
 //     void buildContent() override;          // the scene's own sprites, in the order of its rules
 //     void onTaskPopupClosed() override;     // the first showing's play prompts after the popup
@@ -39,9 +41,11 @@
 // Idle reminder (def.idleReminder): ticks every 1.0 s after a first delay d (startIdleReminder(d));
 // the 15th tick calls replayTaskVoice() and the count starts again, so the reminder comes d + 14 s
 // after the start and then every 15 s.
+#include "game/app/StationFacts.h"
 #include "game/common/GameLayer.h"
 #include "game/common/IdleReminder.h"
 #include "game/common/OneFingerDrag.h"
+#include "game/common/PraiseVoices.h"
 #include "game/common/TapToMove.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
@@ -63,10 +67,12 @@ enum class LevelButtonVisibility { Required, NotTested };
 // On which showings the task popup introduces the game.
 enum class TaskPopupOn { FirstShowing, EveryShowing };
 
-// The facts of one mini-game, stated once.
+// The facts of one mini-game, stated once: a def starts from the frame's defaults and names only what
+// differs, e.g. MiniGameDef{"Phase4", MiniGame::Phase4}.withTaskPopup(TaskPopupOn::EveryShowing).
 struct MiniGameDef {
-    const char* className = "";    // "Phase5": the analytics name is "Lollyvale : Phase5"
-    int station = 0;               // Which_Level 1 … 7
+    const char* className = ""; // "Phase5": the analytics name is "Lollyvale : Phase5"
+    MiniGame miniGame = MiniGame::None;
+    int station = 0;               // Which_Level 1 … 7, from the station table
     int* showingCounter = nullptr; // advanced in step 3; null: the scene counts no showings
     float keyBackDelay = 2.0f;     // step 8
     float holdTouches = 0;         // step 9: event delivery off this long; 0: on at once
@@ -75,6 +81,33 @@ struct MiniGameDef {
     bool idleReminder = false; // stopped by a touch, restarted when it ends
     float levelButtonX = 55;   // design x of the level button (y is 960, moved up by I5_Width)
     int particleZ = 100;       // z of the particle layer
+
+    constexpr MiniGameDef(const char* name, MiniGame game)
+        : className(name), miniGame(game), station(stationOfMiniGame(game)) {}
+
+    constexpr MiniGameDef withShowingCounter(int* counter) const {
+        return with(&MiniGameDef::showingCounter, counter);
+    }
+    constexpr MiniGameDef withKeyBackDelay(float seconds) const {
+        return with(&MiniGameDef::keyBackDelay, seconds);
+    }
+    constexpr MiniGameDef withHoldTouches(float seconds) const {
+        return with(&MiniGameDef::holdTouches, seconds);
+    }
+    constexpr MiniGameDef withTaskPopup(TaskPopupOn on) const { return with(&MiniGameDef::taskPopup, on); }
+    constexpr MiniGameDef withLevelButton(LevelButtonVisibility visibility) const {
+        return with(&MiniGameDef::levelButton, visibility);
+    }
+    constexpr MiniGameDef withIdleReminder() const { return with(&MiniGameDef::idleReminder, true); }
+    constexpr MiniGameDef withLevelButtonX(float x) const { return with(&MiniGameDef::levelButtonX, x); }
+    constexpr MiniGameDef withParticleZ(int z) const { return with(&MiniGameDef::particleZ, z); }
+
+  private:
+    template <typename T> constexpr MiniGameDef with(T MiniGameDef::*field, T value) const {
+        MiniGameDef def = *this;
+        def.*field = value;
+        return def;
+    }
 };
 
 class MiniGameFrame : public GameLayer {
@@ -211,9 +244,5 @@ class MiniGameFrame : public GameLayer {
     eng::Ptr<CharacterPopup> taskPopup_;
     bool autoplayAskedToLeave_ = false; // the autoplay tapped the level button: its game is played out
 };
-
-// The praise voices (r mod 7) and correction voices (r mod 6) of the mini-games.
-const char* praiseVoice(uint32_t r);
-const char* correctionVoice(uint32_t r);
 
 } // namespace game

@@ -64,8 +64,8 @@ eng::Ptr<eng::FiniteTimeAction> popToScale(float sx, float sy) {
 } // namespace
 
 // The showing counter is Phs1_Which_Item; the first chocolate introduces the task.
-const MiniGameDef Phase2::kDef{"Phase2", /*station*/ 1, &Phs1_Which_Item, /*keyBack*/ 2.0f,
-                               /*holdTouches*/ 2.0f};
+const MiniGameDef Phase2::kDef =
+    MiniGameDef{"Phase2", MiniGame::Phase2}.withShowingCounter(&Phs1_Which_Item).withHoldTouches(2.0f);
 
 void Phase2::buildContent() {
     pieceCount_ = Phs1_Which_Item == 1 ? 6 : 8;

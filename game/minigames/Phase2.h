@@ -1,5 +1,5 @@
 #pragma once
-// Phase2: the chocolate decoration, the mini-game of station 1.
+// Phase2: the chocolate decoration, a station's mini-game.
 //
 // A large chocolate shows the outlines (shadows) of its decorations; the decorations lie in a tray
 // panel at the bottom. The child drags each onto its own shadow: dropped closer than 30 it snaps in

@@ -77,14 +77,11 @@ void swayForever(eng::Node* grass) {
 
 // The showing counter is Phs3_View_Counter; the back key is listened to after 1.0 s (it does
 // nothing), and the level button answers a tap even while it is hidden.
-const MiniGameDef Phase3::kDef{"Phase3",
-                               /*station*/ 2,
-                               &Phs3_View_Counter,
-                               /*keyBack*/ 1.0f,
-                               /*holdTouches*/ 0,
-                               TaskPopupOn::FirstShowing,
-                               LevelButtonVisibility::NotTested,
-                               /*idleReminder*/ true};
+const MiniGameDef Phase3::kDef = MiniGameDef{"Phase3", MiniGame::Phase3}
+                                     .withShowingCounter(&Phs3_View_Counter)
+                                     .withKeyBackDelay(1.0f)
+                                     .withLevelButton(LevelButtonVisibility::NotTested)
+                                     .withIdleReminder();
 
 eng::Vec2 Phase3::letterPlace(int place) {
     const eng::Vec2& p = kLetterPlaces[place];
@@ -316,10 +313,16 @@ void Phase3::judgeWrongTap(int slot) {
         int shown = firstCatchable();
         if (shown >= 0)
             flashPicture(shown, highlightPicture(shown), kHighlightSeconds);
-        if (wrongTapCount_ % 3 == 0) {
+        if (wrongTapCount_ % 3 == 0 && !Guided_Play) {
             unschedule(kSpeakVocalKey);
             scheduleOnce([this](float) { speak_Vocal(); }, kRepeatNameDelay, kSpeakVocalKey);
         }
+    }
+    if (Guided_Play) {
+        // After every wrong tap the child hears again which letter to catch, after the correction.
+        stopEffect(instructionEffectId_);
+        unschedule(kSpeakVocalKey);
+        scheduleOnce([this](float) { speak_Vocal(); }, kRepeatNameDelay, kSpeakVocalKey);
     }
     tapLock_.lockFor(kWrongTapLock);
 }

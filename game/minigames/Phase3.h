@@ -1,5 +1,5 @@
 #pragma once
-// Phase3: the letter catch, the mini-game of station 2.
+// Phase3: the letter catch, a station's mini-game.
 //
 // Letters hang in a tree: five groups of letters, each group one letter of the alphabet shown one or
 // more times, 10 … 15 letters in all on 15 places. One group (the target) has more copies than any

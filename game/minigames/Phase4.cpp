@@ -124,14 +124,8 @@ void sway(eng::Node* tree, float a) {
 } // namespace
 
 // The task popup opens every time; the idle reminder repeats the question.
-const MiniGameDef Phase4::kDef{"Phase4",
-                               /*station*/ 3,
-                               /*showingCounter*/ nullptr,
-                               /*keyBack*/ 2.0f,
-                               /*holdTouches*/ 0,
-                               TaskPopupOn::EveryShowing,
-                               LevelButtonVisibility::Required,
-                               /*idleReminder*/ true};
+const MiniGameDef Phase4::kDef =
+    MiniGameDef{"Phase4", MiniGame::Phase4}.withTaskPopup(TaskPopupOn::EveryShowing).withIdleReminder();
 
 bool Phase4::fits(int kind, int count) {
     switch (kind) {

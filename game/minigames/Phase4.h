@@ -1,5 +1,5 @@
 #pragma once
-// Phase4: the candy counting, the mini-game of station 3.
+// Phase4: the candy counting, a station's mini-game.
 //
 // Five candy groups of 1 … 5 candies lie on a meadow with swaying trees. A voice asks for the groups
 // with less than four, less than five or more than three candies and the child taps every group that

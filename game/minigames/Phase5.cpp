@@ -37,14 +37,10 @@ eng::Ptr<eng::FiniteTimeAction> fadeInAfterASecond() {
 } // namespace
 
 // The showing counter is Phs2_View_Counter; the first puzzle introduces the task.
-const MiniGameDef Phase5::kDef{"Phase5",
-                               /*station*/ 4,
-                               &Phs2_View_Counter,
-                               /*keyBack*/ 2.0f,
-                               /*holdTouches*/ 2.0f,
-                               TaskPopupOn::FirstShowing,
-                               LevelButtonVisibility::Required,
-                               /*idleReminder*/ true};
+const MiniGameDef Phase5::kDef = MiniGameDef{"Phase5", MiniGame::Phase5}
+                                     .withShowingCounter(&Phs2_View_Counter)
+                                     .withHoldTouches(2.0f)
+                                     .withIdleReminder();
 
 // Each holds every kind twice, so any choice of gaps can be filled.
 const std::array<std::array<int, Phase5::kItems>, Phase5::kArrangements> Phase5::kArrangementKinds{{

@@ -1,5 +1,5 @@
 #pragma once
-// Phase5: the lollipop patterns, the mini-game of station 4.
+// Phase5: the lollipop patterns, a station's mini-game.
 //
 // Six lollipops stand side by side, each a column of six candies of one kind (columns 1–4 a shuffle
 // of the four kinds, column 5 kind 1 or 2, column 6 kind 3 or 4). Two to four lollipops miss one

@@ -99,8 +99,8 @@ void scaleBy(eng::Node* node, float factor) {
 } // namespace
 
 // A new popup every time the garden opens; touches are taken at once.
-const MiniGameDef Phase6::kDef{"Phase6",         /*station*/ 5,     /*showingCounter*/ nullptr,
-                               /*keyBack*/ 2.0f, /*holdTouches*/ 0, TaskPopupOn::EveryShowing};
+const MiniGameDef Phase6::kDef =
+    MiniGameDef{"Phase6", MiniGame::Phase6}.withTaskPopup(TaskPopupOn::EveryShowing);
 
 const char* Phase6::instructionVoice(int object) {
     return kInstructions[object - 1].voice;
@@ -211,9 +211,15 @@ void Phase6::generateCloud() {
 
 void Phase6::onTaskPopupClosed() {
     speak_Vocal();
+    pointAtAskedObject();
+    if (Guided_Play)
+        startIdleReminder(IdleReminder::kDelayAfterTouch);
+}
+
+// The popup can be skipped while the objects still fly: the hand points where the asked one comes to
+// rest, which is where it lies once it has landed.
+void Phase6::pointAtAskedObject() {
     int asked = askedObject();
-    // The popup can be skipped while the objects still fly: the hand points where the asked one
-    // comes to rest, which is where it lies once it has landed.
     if (asked && hintLayer())
         hintLayer()->BlinkHint(hidingPlace(askOrder_[asked - 1]) + eng::Vec2(40 * POSX(), -10 * POSY()),
                                HintAnimation::kHintForever);
@@ -224,6 +230,18 @@ void Phase6::speak_Vocal() {
     if (!asked)
         return;
     background_->runAction(CCSoundAction::create(instructionVoice(asked), instructionSeconds(asked), 0));
+    if (Guided_Play && step_ > 0)
+        pointAtAskedObject();
+}
+
+void Phase6::replayTaskVoice() {
+    int asked = askedObject();
+    if (!asked)
+        return;
+    if (replayEffectId_)
+        stopEffect(replayEffectId_);
+    replayEffectId_ = playEffect(instructionVoice(asked));
+    pointAtAskedObject();
 }
 
 void Phase6::appreciation_Vocal(bool right) {

@@ -1,5 +1,5 @@
 #pragma once
-// Phase6: the shape and colour search, the mini-game of station 5.
+// Phase6: the shape and colour search, a station's mini-game.
 //
 // Eight objects, each of its own shape and colour, gather in the middle of a garden and after 2.0 s
 // fly off to hide behind the bushes. A voice names one object at a time by its shape and colour and
@@ -8,7 +8,8 @@
 // a tap there later is wrong); a wrong object wobbles, a correction voice answers, and every third
 // wrong tap since the last find the voice names the asked object again. After the eighth find the
 // completion burst plays and the level button pulses. The task popup introduces the game every time
-// it opens; there is no idle reminder.
+// it opens; there is no idle reminder, but in guided play the hand shows every asked object and,
+// left alone, the child hears it asked again.
 //
 // Objects and hiding places are numbered 1 … 8; object k starts at start place k and hides at the
 // hiding place given by the k-th entry of the ask order.
@@ -68,6 +69,9 @@ class Phase6 : public MiniGameFrame {
     void onTaskPopupClosed() override;
     void touchBegan(const eng::Touch& touch) override;
     bool autoplayPlay(Hands& hands) override;
+    // Guided play: left alone 15 s, the child hears the asked object again and the hand shows it.
+    void replayTaskVoice() override;
+    bool remindsWhenGuided() const override { return true; }
 
   private:
     void createGarden();
@@ -78,6 +82,7 @@ class Phase6 : public MiniGameFrame {
     void find(int k);
     void wrongTap(int k);
     void completeSearch();
+    void pointAtAskedObject();
 
     std::array<int, kObjectCount> askOrder_{};
     std::array<eng::Ptr<eng::Sprite>, kObjectCount> objects_;

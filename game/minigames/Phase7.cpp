@@ -130,16 +130,8 @@ constexpr double kNextShowingFade = 0.5;
 } // namespace
 
 // Phs7_View_Counter counts the showings, but the next showing advances it, not init.
-const MiniGameDef Phase7::kDef{"Phase7",
-                               /*station*/ 6,
-                               /*showingCounter*/ nullptr,
-                               /*keyBack*/ 2.0f,
-                               /*holdTouches*/ 0,
-                               TaskPopupOn::FirstShowing,
-                               LevelButtonVisibility::Required,
-                               /*idleReminder*/ false,
-                               /*levelButtonX*/ 300,
-                               /*particleZ*/ 1000};
+const MiniGameDef Phase7::kDef =
+    MiniGameDef{"Phase7", MiniGame::Phase7}.withLevelButtonX(300).withParticleZ(1000);
 
 // ---- the scene ------------------------------------------------------------------------------------
 
@@ -279,14 +271,21 @@ void Phase7::markSpot(int spot, uint8_t opacity) {
 
 // ---- the picks ----------------------------------------------------------------------------------
 
+// Where boxes overlap (fronts 4 and 14, 6 and 7) the first front in order would open the one beside
+// the finger: of the fronts whose box holds the point, the one whose middle is nearest is taken.
 int Phase7::frontAt(eng::Vec2 point) const {
+    int nearest = 0;
+    float nearestDistance = 0;
     for (int f = 1; f <= kFronts; ++f) {
         const eng::Sprite* sprite = front(f);
-        if (takesTaps(f) && sprite->getOpacity() == kClosedOpacity &&
-            sprite->getBoundingBox().containsPoint(point))
-            return f;
+        const eng::Rect box = sprite->getBoundingBox();
+        if (!takesTaps(f) || sprite->getOpacity() != kClosedOpacity || !box.containsPoint(point))
+            continue;
+        const float distance = point.distance({box.midX(), box.midY()});
+        if (nearest == 0 || distance < nearestDistance)
+            nearest = f, nearestDistance = distance;
     }
-    return 0;
+    return nearest;
 }
 
 int Phase7::thingBehind(int f) const {

@@ -1,5 +1,5 @@
 #pragma once
-// Phase7: the hidden things, the mini-game of station 6: a memory game.
+// Phase7: the hidden things, a station's mini-game: a memory game.
 //
 // Five things, each twice, hide at ten spots behind bushes, stones and trees (the fronts). At the
 // start every front swings aside for a moment (the peek) and closes again. The child taps two spots
@@ -71,7 +71,8 @@ class Phase7 : public MiniGameFrame {
     static std::string plainPicture(int spot);
     // Where front f stands closed, in the layer's space.
     static eng::Vec2 frontRestPosition(int f);
-    // The front a tap at `point` (layer space) takes, or 0: the first closed one containing it.
+    // The front a tap at `point` (layer space) takes, or 0: of the closed ones containing it, the one
+    // whose middle is nearest.
     int frontAt(eng::Vec2 point) const;
     // The first thing with a copy closer than 80 to front f's place, or kNoThing.
     int thingBehind(int f) const;

@@ -1,9 +1,12 @@
 #include "game/minigames/Phase8.h"
 
+#include "game/app/GameState.h"
 #include "game/common/Layout.h"
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
+#include "game/minigames/KitchenGuide.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 
 #include <cstdio>
@@ -37,7 +40,7 @@ const Flavour& flavourOf(int flavour) {
     return kFlavours[flavour - 1];
 }
 
-std::unique_ptr<KitchenStep> makeStep(int step, Phase8& kitchen) {
+std::unique_ptr<KitchenStep> makeStep(int step, Kitchen& kitchen) {
     switch (step) {
     case 1:
         return makeMixingStep(kitchen);
@@ -58,19 +61,52 @@ std::unique_ptr<KitchenStep> makeStep(int step, Phase8& kitchen) {
 
 } // namespace
 
-// The kitchen writes Phs8_View_Counter itself, step by step; it advances no counter at init.
-const MiniGameDef Phase8::kDef{"Phase8", /*station*/ 7, /*showingCounter*/ nullptr, /*keyBack*/ 2.0f,
-                               /*holdTouches*/ 2.0f};
-
-Phase8::~Phase8() = default;
-
-eng::Color3B Phase8::flavourColour(int flavour) {
+eng::Color3B flavourColour(int flavour) {
     return flavourOf(flavour).colour;
 }
 
-const char* Phase8::flavourVoice(int flavour) {
+const char* flavourVoice(int flavour) {
     return flavourOf(flavour).voice;
 }
+
+// The kitchen as its step sees it: the few parts of the scene that a step may use.
+class Phase8::StepKitchen final : public Kitchen {
+  public:
+    explicit StepKitchen(Phase8& scene) : scene_(scene) {}
+
+    int playEffect(const std::string& file) override { return Phase8::playEffect(file); }
+    void stopEffect(int effectId) override { Phase8::stopEffect(effectId); }
+    HintAnimation* hintLayer() override { return scene_.hintLayer(); }
+    void appreciation_Vocal(bool right) override { scene_.appreciation_Vocal(right); }
+    void startSmallBurst(eng::Vec2 point) override { scene_.startSmallBurst(point); }
+    void startCompletionBurst() override { scene_.startCompletionBurst(); }
+    void startLevelButtonPulse() override { scene_.startLevelButtonPulse(); }
+    void goToStep(int next, double delay, bool keepEventsOn) override {
+        scene_.goToStep(next, delay, keepEventsOn);
+    }
+    OneFingerDrag& fingerDrag() override { return scene_.fingerDrag(); }
+    eng::Vec2 lastTouchPosition() const override { return scene_.lastTouchPosition(); }
+    void holdTouchesFor(float seconds) override { scene_.holdTouchesFor(seconds); }
+    eng::Layer& layer() override { return scene_; }
+    const eng::Layer& layer() const override { return scene_; }
+    eng::Sprite* background() override { return scene_.background(); }
+    eng::Sprite* levelButton() override { return scene_.levelButton(); }
+    KitchenStep* outgoingStep() override {
+        eng::Scene* running = eng::Engine::get().director().getRunningScene();
+        if (!running || running->getChildrenCount() == 0)
+            return nullptr;
+        auto* previous = dynamic_cast<Phase8*>(running->getChildren().front().get());
+        return previous && previous != &scene_ ? previous->step() : nullptr;
+    }
+
+  private:
+    Phase8& scene_;
+};
+
+// The kitchen writes Phs8_View_Counter itself, step by step; it advances no counter at init.
+const MiniGameDef Phase8::kDef = MiniGameDef{"Phase8", MiniGame::Phase8}.withHoldTouches(2.0f);
+
+Phase8::~Phase8() = default;
 
 int Phase8::backgroundPictureOfStep(int step) {
     if (step >= 1 && step <= 3)
@@ -90,9 +126,20 @@ void Phase8::buildContent() {
     background_->setScale(POSX(), POSY());
     addChild(background_, 0);
 
-    step_ = makeStep(kitchenStep_, *this);
+    stepKitchen_ = std::make_unique<StepKitchen>(*this);
+    step_ = makeStep(kitchenStep_, *stepKitchen_);
     if (step_)
         step_->build();
+    if (Guided_Play)
+        startKitchenGuide(*this);
+}
+
+void Phase8::replayTaskVoice() {
+    remindInTheKitchen(*this);
+}
+
+bool Phase8::remindsWhenGuided() const {
+    return kitchenGuideLine(kitchenStep_) != nullptr;
 }
 
 void Phase8::appreciation_Vocal(bool right) {
@@ -109,6 +156,8 @@ void Phase8::goToStep(int next, double delay, bool keepEventsOn) {
 }
 
 void Phase8::touchBegan(const eng::Touch& touch) {
+    if (Guided_Play)
+        kitchenGuideTouched(*this);
     if (step_)
         step_->touchBegan(touch);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Phase8: the candy kitchen, the mini-game of station 7, in six kitchen steps, one showing each;
+// Phase8: the candy kitchen, the last station's mini-game, in six kitchen steps, one showing each;
 // Phs8_View_Counter holds the step and Phs8_Which_Fruit_Flavor the flavour chosen in step 1. Only
 // step 1 introduces the task; steps 2–6 open with the level button shown.
 //
@@ -20,8 +20,6 @@ class Phase8 : public MiniGameFrame {
   public:
     static const MiniGameDef kDef;
     static constexpr double kStepFadeSeconds = 0.5;
-    // Added to the y of every tool slot.
-    static constexpr float kSlotOffset = 20;
 
     static eng::Ptr<eng::Scene> createScene() { return GameLayer::createScene<Phase8>(); }
     const MiniGameDef& def() const override { return kDef; }
@@ -38,22 +36,9 @@ class Phase8 : public MiniGameFrame {
     // `delay` a new Phase8 through a 0.5 s fade.
     void goToStep(int next, double delay, bool keepEventsOn = false);
 
-    // The mixture colour of flavour 1 … 6 (a flavour outside is taken as 1).
-    static eng::Color3B flavourColour(int flavour);
-    // The voice after choosing flavour 1 … 6; null for flavour 2, which has none.
-    static const char* flavourVoice(int flavour);
-
-    // For the steps: effects, the level button, the one finger that drags and the frame's layers.
-    using MiniGameFrame::fingerDrag;
-    using MiniGameFrame::hideLevelButton;
-    using MiniGameFrame::holdTouchesFor;
+    // For the guide of the steps that begin without a word (KitchenGuide.h).
     using MiniGameFrame::playEffect;
-    using MiniGameFrame::scheduleTouchEnable;
-    using MiniGameFrame::showLevelButton;
-    using MiniGameFrame::startCompletionBurst;
-    using MiniGameFrame::startLevelButtonPulse;
-    using MiniGameFrame::startSmallBurst;
-    using MiniGameFrame::stopEffect;
+    using MiniGameFrame::startIdleReminder;
 
   protected:
     void buildContent() override;
@@ -63,13 +48,19 @@ class Phase8 : public MiniGameFrame {
     void touchEnded(const eng::Touch& touch) override;
     HeldPiece heldPiece() const override { return step_ ? step_->heldPiece() : HeldPiece{}; }
     bool autoplayPlay(Hands& hands) override;
+    // Guided play, in the steps that begin without a word (KitchenGuide.h).
+    void replayTaskVoice() override;
+    bool remindsWhenGuided() const override;
 
   private:
+    class StepKitchen;
+
     static int backgroundPictureOfStep(int step);
     bool isDragging() const { return step_ && step_->selectedTool() != 0; }
 
     int kitchenStep_ = 0;
     eng::Ptr<eng::Sprite> background_;
+    std::unique_ptr<Kitchen> stepKitchen_; // what the step sees of this scene
     std::unique_ptr<KitchenStep> step_;
 };
 

@@ -1,6 +1,6 @@
 #include "game/minigames/Stations.h"
 
-#include "game/board/BoardTiles.h"
+#include "game/app/StationFacts.h"
 #include "game/minigames/Phase2.h"
 #include "game/minigames/Phase3.h"
 #include "game/minigames/Phase4.h"
@@ -18,10 +18,9 @@ namespace game {
 
 namespace {
 
-const std::array<Station, kStations>& stations() {
-    static const std::array<Station, kStations> table = {{
-        {kStationTiles[0],
-         &Phase2::kDef,
+const std::array<Station, kStationCount>& stations() {
+    static const std::array<Station, kStationCount> table = {{
+        {&Phase2::kDef,
          &Phase2::createScene,
          {{"Pose_8", "Pose_9"},
           "decorate the chocolates.mp3",
@@ -29,23 +28,16 @@ const std::array<Station, kStations>& stations() {
           "Drag the pieces and put them.mp3",
           5.19f},
          {"Phs2_"}},
-        {kStationTiles[1],
-         &Phase3::kDef,
+        {&Phase3::kDef,
          &Phase3::createScene,
          {{"Pose_8", "Pose_9"}, "catch all these letters.mp3", 12.67f, "", 0},
          {"Phase3_", "Phs3_"}},
-        {kStationTiles[2],
-         &Phase4::kDef,
-         &Phase4::createScene,
-         {{"Pose_8"}, "Count the candies.mp3", 7.56f, "", 0},
-         {"Phs4_"}},
-        {kStationTiles[3],
-         &Phase5::kDef,
+        {&Phase4::kDef, &Phase4::createScene, {{"Pose_8"}, "Count the candies.mp3", 7.56f, "", 0}, {"Phs4_"}},
+        {&Phase5::kDef,
          &Phase5::createScene,
          {{"Pose_8", "Pose_9"}, "All the lollipops are growing in the garden.mp3", 13.55f, "", 0},
          {"Phs5_"}},
-        {kStationTiles[4],
-         &Phase6::kDef,
+        {&Phase6::kDef,
          &Phase6::createScene,
          {{"Pose_8", "Pose_9"},
           "All the things Zuzu needs are here.mp3",
@@ -53,13 +45,11 @@ const std::array<Station, kStations>& stations() {
           "Zuzu needs your help to find things.mp3",
           8.03f},
          {"Phs6_"}},
-        {kStationTiles[5],
-         &Phase7::kDef,
+        {&Phase7::kDef,
          &Phase7::createScene,
          {{"Pose_8"}, "Every objects are hidden.mp3", 8.3f, "", 0},
          {"Phs7_"}},
-        {kStationTiles[6],
-         &Phase8::kDef,
+        {&Phase8::kDef,
          &Phase8::createScene,
          {{"Pose_8"}, "prepare some delicious food.mp3", 8.5f, "", 0},
          {"Phs8_Step1_", "Phs8_Panel", "Phs8_Plate", "Phs8_Jug_", "Phs8_Sugar", "Phs8_Water", "Phs8_Syrup_",
@@ -69,13 +59,6 @@ const std::array<Station, kStations>& stations() {
 }
 
 } // namespace
-
-const Station* stationOnTile(int tile) {
-    for (const Station& station : stations())
-        if (station.tile == tile)
-            return &station;
-    return nullptr;
-}
 
 void decodeStationPicturesAhead(const Station& station) {
     eng::Engine& engine = eng::Engine::get();
@@ -87,9 +70,11 @@ void decodeStationPicturesAhead(const Station& station) {
 }
 
 const Station* stationOf(int whichLevel) {
-    if (whichLevel < 1 || whichLevel > kStations)
-        return nullptr;
-    return &stations()[static_cast<size_t>(whichLevel - 1)];
+    const MiniGame miniGame = miniGameForLevel(whichLevel);
+    for (const Station& station : stations())
+        if (miniGame != MiniGame::None && station.def->miniGame == miniGame)
+            return &station;
+    return nullptr;
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/program/ConfigFile.h"
 
 #include "engine/core/FileRead.h"
+#include "game/program/OptionTable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,11 +41,6 @@ bool readsAsOptions(const std::vector<std::string>& words, std::string& error) {
         argv.push_back(w.c_str());
     ProgramOptions ignored;
     return parseProgramOptions(static_cast<int>(argv.size()), argv.data(), ignored, error);
-}
-
-bool isSwitch(const std::string& key) {
-    std::string error;
-    return readsAsOptions({"--" + key}, error);
 }
 
 } // namespace
@@ -91,13 +87,14 @@ std::vector<std::string> optionsFromFiles(const std::vector<std::string>& files,
                 warnings.push_back(where + printable(key) + " has no value after '='; skipped");
                 continue;
             }
-            if (key == "help" || key == "version") {
+            const OptionRow* row = findOption("--" + key);
+            if (row && row->reach == OptionReach::CommandLineOnly) {
                 warnings.push_back(where + printable(key) + " belongs on the command line; skipped");
                 continue;
             }
             std::vector<std::string> words{"--" + key};
             bool off = false;
-            if ((value == "true" || value == "false") && isSwitch(key))
+            if ((value == "true" || value == "false") && row && row->value == OptionValue::None)
                 off = value == "false";
             else if (!value.empty())
                 words.push_back(value);

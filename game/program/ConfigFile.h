@@ -4,7 +4,8 @@
 //
 // Each line is `key = value` or a bare `key`, and stands for the command line's `--key value` or
 // `--key`; `key = true` and `key = false` switch an option without a value on or off. So every long
-// option is a key, with the same values as on the command line. `#` starts a comment; blank lines are
+// option of the table (OptionTable.h) is a key, with the same values as on the command line, but for
+// the ones the table keeps to the command line. `#` starts a comment; blank lines are
 // ignored. A line that does not read as an option (an unknown key, a bad value) is named with its file
 // and line number and skipped. A file that is not a regular one (a FIFO, a device) or is larger than a
 // configuration file may be is not read, with one warning; warnings show a line's control bytes as \xNN

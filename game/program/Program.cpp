@@ -3,8 +3,6 @@
 #include "engine/app/Demo.h"
 #include "engine/app/DesktopApp.h"
 #include "engine/app/HeadlessDriver.h"
-#include "engine/app/Journal.h"
-#include "engine/app/Trace.h"
 #include "engine/audio/LateAudio.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/RecordingAudio.h"
@@ -17,13 +15,12 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
 #include "game/app/Scenes.h"
-#include "game/common/GuidedPlay.h"
-#include "game/platform/HostBridge.h"
-#include "game/platform/TracingHostBridge.h"
-#include "game/program/Autoplay.h"
 #include "game/program/ConfigFile.h"
+#include "game/program/FrameTimer.h"
 #include "game/program/ProgramOptions.h"
 #include "game/program/RandomPlayer.h"
+#include "game/program/RunSetup.h"
+#include "game/program/SingleInstance.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,18 +29,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <future>
 #include <malloc.h>
 #include <memory>
-#include <optional>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -52,204 +42,6 @@ namespace game {
 namespace {
 
 constexpr const char* kTag = "lollyvale";
-namespace fs = std::filesystem;
-
-bool isPack(const fs::path& folder) {
-    std::error_code ignored;
-    return fs::is_directory(folder / "images", ignored);
-}
-
-// The asset pack: the option, then $LOLLYVALE_ASSETS, then beside the program, then in the data folder
-// seen from the program (an installed one, wherever its prefix was moved), then where it was
-// installed, then where it was built.
-std::string findAssets(const ProgramOptions& o) {
-    if (!o.assetDir.empty())
-        return o.assetDir;
-    if (const char* env = std::getenv("LOLLYVALE_ASSETS"); env && *env)
-        return env;
-    std::error_code ignored;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ignored).parent_path();
-    for (const fs::path& candidate :
-         {exe / "assets", exe / LV_DATA_FROM_PROGRAM / "assets", fs::path(LV_INSTALLED_DATA_DIR) / "assets",
-          fs::path(LV_BUILT_ASSET_DIR)}) {
-        if (isPack(candidate))
-            return candidate.lexically_normal().string();
-    }
-    return (exe / "assets").string();
-}
-
-std::string findDataDir(const ProgramOptions& o) {
-    return o.dataDir.empty() ? eng::SettingsStore::defaultFolder("lollyvale") : o.dataDir;
-}
-
-uint64_t chooseSeed(const ProgramOptions& o, const eng::Journal* replay) {
-    if (replay)
-        return replay->seed;
-    return o.hasSeed ? o.seed : eng::Random::seedFromOs() & ((1ull << 53) - 1);
-}
-
-// What a run writes besides the game itself: the trace and the journal. It is made before the engine
-// and unmade after it, so that sounds stopped while the engine shuts down still reach an open trace.
-class RunRecorder {
-  public:
-    // Closes both files; false (each failure logged once, by name) when a line could not be written.
-    bool close() {
-        bool traced = trace_.close();
-        bool journalled = journal_.close();
-        return traced && journalled;
-    }
-
-    bool open(const ProgramOptions& o, eng::Engine& engine, uint64_t seed) {
-        eng::Director& director = engine.director();
-        if (!o.tracePath.empty()) {
-            if (!trace_.open(o.tracePath)) {
-                std::fprintf(stderr, "lollyvale: cannot write the trace %s\n", o.tracePath.c_str());
-                return false;
-            }
-            trace_.setClock([&director] { return director.getTime(); });
-            engine.wrapAudio([this](std::unique_ptr<eng::Audio> inner) {
-                return std::make_unique<eng::TracingAudio>(std::move(inner), trace_);
-            });
-            engine.random().setObserver(
-                [this](uint32_t value) { trace_.line("random " + std::to_string(value)); });
-            hostBridge_ = std::make_unique<TracingHostBridge>(activeHostBridge(), trace_);
-            scopedBridge_ = std::make_unique<ScopedHostBridge>(*hostBridge_);
-        }
-        if (!o.recordPath.empty()) {
-            if (!journal_.open(o.recordPath, seed)) {
-                std::fprintf(stderr, "lollyvale: cannot write the journal %s\n", o.recordPath.c_str());
-                return false;
-            }
-            director.setInputObserver([this](const eng::InputEvent& e) { journal_.write(e); });
-        }
-        director.setSceneObserver(
-            [this](eng::Scene* scene) { trace_.line("scene " + eng::sceneName(scene)); });
-        return true;
-    }
-
-  private:
-    eng::TraceWriter trace_;
-    eng::JournalWriter journal_;
-    std::unique_ptr<TracingHostBridge> hostBridge_;
-    std::unique_ptr<ScopedHostBridge> scopedBridge_;
-};
-
-bool loadReplay(const ProgramOptions& o, std::unique_ptr<eng::Journal>& out) {
-    if (o.replayPath.empty())
-        return true;
-    auto journal = std::make_unique<eng::Journal>();
-    std::string error;
-    if (!eng::Journal::load(o.replayPath, *journal, error)) {
-        std::fprintf(stderr, "lollyvale: cannot replay %s: %s\n", o.replayPath.c_str(), error.c_str());
-        return false;
-    }
-    out = std::move(journal);
-    return true;
-}
-
-// Guided play and tap-to-move, set at launch. Guided play's one voice at a time wraps the audio after
-// the trace, so that the trace shows when each voice really plays.
-void applyWaysOfPlay(const ProgramOptions& o, eng::Engine& engine) {
-    Tap_To_Move = o.tapToMove;
-    Guided_Play = o.guided;
-    if (!o.guided)
-        return;
-    engine.wrapAudio([](std::unique_ptr<eng::Audio> inner) {
-        return std::make_unique<OneVoiceAtATime>(std::move(inner), OneVoiceAtATime::gameHooks());
-    });
-}
-
-// Frame times of a run that draws every frame, for the start-up and smoothness figures.
-class FrameTimer {
-  public:
-    // `ticking`, when given, is the part of the frame spent in the game's ticks (the rest is drawing).
-    void frameDone(std::chrono::steady_clock::duration took, const eng::Director& director, bool complete,
-                   std::optional<std::chrono::steady_clock::duration> ticking = std::nullopt) {
-        double ms = std::chrono::duration<double, std::milli>(took).count();
-        if (ms > 33.0 && slow_.size() < kSlowFramesKept) {
-            std::string scene = eng::sceneName(director.getRunningScene());
-            if (director.isInTransition())
-                scene += ", fading in";
-            std::string line =
-                std::to_string(frames_.size() + 1) + " (" + scene + ") " + std::to_string(ms) + " ms";
-            if (ticking)
-                line += " (ticks " +
-                        std::to_string(std::chrono::duration<double, std::milli>(*ticking).count()) + " ms)";
-            slow_.emplace_back(ms, line);
-        }
-        if (firstFrameRealtimeNs_ == 0 && complete) { // the first frame that shows everything
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            firstFrameRealtimeNs_ = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-        }
-        frames_.push_back(ms);
-    }
-    void report() const {
-        if (frames_.empty())
-            return;
-        std::vector<double> sorted = frames_;
-        std::sort(sorted.begin(), sorted.end());
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("first-frame-realtime-ns %lld\nframes %zu\nframe-median-ms %.3f\nframe-p99-ms %.3f\n"
-                    "frame-longest-ms %.3f\nframes-over-33ms %zu\npeak-memory-mb %.1f\n",
-                    firstFrameRealtimeNs_, sorted.size(), sorted[sorted.size() / 2],
-                    sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)], sorted.back(),
-                    static_cast<size_t>(
-                        std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 33.0; })),
-                    usage.ru_maxrss / 1024.0);
-        // The longest first.
-        std::vector<std::pair<double, std::string>> slow = slow_;
-        std::sort(slow.begin(), slow.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (size_t i = 0; i < slow.size() && i < kSlowFramesShown; ++i)
-            std::printf("slow-frame %s\n", slow[i].second.c_str());
-    }
-
-  private:
-    std::vector<double> frames_;
-    static constexpr size_t kSlowFramesKept = 20000, kSlowFramesShown = 500;
-    std::vector<std::pair<double, std::string>> slow_;
-    long long firstFrameRealtimeNs_ = 0;
-};
-
-// The hands that play a run besides the user's: a journal played back and the autoplay. Called
-// before every frame, in a window and headless alike; `lifeCycle` takes a trip to the background (true)
-// or back.
-class RunHands {
-  public:
-    RunHands(const ProgramOptions& o, const eng::Journal* replay, eng::Director& director, uint64_t seed)
-        : director_(director), autoplay_(director, AutoplayStyle{seed, o.autoplayMistakes}),
-          autoplayOn_(o.autoplay) {
-        if (replay)
-            player_ = std::make_unique<eng::JournalPlayer>(*replay);
-    }
-    void act(const std::function<void(bool background)>& lifeCycle) {
-        if (player_)
-            player_->deliverDue(
-                director_.getFrameCount(), [this](const eng::InputEvent& e) { director_.deliver(e); },
-                lifeCycle);
-        if (autoplayOn_)
-            autoplay_.act();
-    }
-    bool replaying() const { return player_ != nullptr; }
-    uint64_t lastFrame() const { return player_ ? player_->lastFrame() : 0; }
-
-  private:
-    eng::Director& director_;
-    std::unique_ptr<eng::JournalPlayer> player_;
-    Autoplay autoplay_;
-    bool autoplayOn_;
-};
-
-// What the title's back key does: it ends the program, but not in kiosk mode.
-std::function<void()> endOfProgram(const ProgramOptions& o, std::function<void()> end) {
-    if (o.kiosk)
-        return {};
-    return [end = std::move(end)] {
-        eng::log::info(kTag, "the back key on the title ends the game");
-        end();
-    };
-}
 
 } // namespace
 
@@ -271,32 +63,22 @@ eng::Color4B windowBarColour(const std::string& assetDir) {
 
 namespace {
 
-long long realtimeNs() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
-    if (o.timing)
-        std::printf("phase-start-ns %lld\n", realtimeNs());
-    std::unique_ptr<eng::Journal> replay;
-    if (!loadReplay(o, replay))
-        return 2;
-    uint64_t seed = chooseSeed(o, replay.get());
+// Headless: the game as fast as the machine allows (or paced to the wall clock), for the tests, the
+// replays, the screenshots and the figures.
+int playHeadless(const ProgramOptions& o, RunSetup& run) {
     eng::HeadlessOptions headless;
-    headless.assetDir = findAssets(o);
-    headless.dataDir = findDataDir(o);
-    headless.seed = seed;
+    headless.assetDir = run.assetDir();
+    headless.dataDir = run.dataDir();
+    headless.seed = run.seed();
+    headless.language = run.engineLanguage();
     eng::HeadlessDriver driver(headless);
     driver.sounds().setKeepsLog(false); // the trace is where a run's sounds are written
     bool ended = false;                 // the title's back key
-    DesktopHostBridge host(endOfProgram(o, [&ended] { ended = true; }));
-    ScopedHostBridge hostInstalled(host);
-    if (!recorder.open(o, driver.engine(), seed))
+    RunHost host(o, run, [&ended] { ended = true; });
+    if (!run.equip(driver.engine()))
         return 2;
-    applyWaysOfPlay(o, driver.engine());
-    eng::log::info(kTag, "headless run, seed ", seed, ", assets ", headless.assetDir);
+    eng::log::info(kTag, "headless run, seed ", run.seed(), ", assets ", run.assetDir(), ", language ",
+                   run.language().code);
 
     if (o.timing)
         std::printf("phase-engine-ns %lld\n", realtimeNs());
@@ -304,7 +86,7 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
     driver.launch(app);
     if (o.timing)
         std::printf("phase-launched-ns %lld\n", realtimeNs());
-    RunHands hands(o, replay.get(), driver.director(), seed);
+    RunHands hands(o, run, driver.director());
     std::unique_ptr<RandomPlayer> monkey;
     if (o.hasMonkey)
         monkey = std::make_unique<RandomPlayer>(driver, o.monkeySeed);
@@ -315,7 +97,7 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
         o.screenshotDir.empty() ? 0 : std::max(1, eng::HeadlessDriver::framesFor(o.screenshotEvery));
     if (shotEvery) {
         std::error_code ignored;
-        fs::create_directories(o.screenshotDir, ignored);
+        std::filesystem::create_directories(o.screenshotDir, ignored);
     }
     bool shotsFailed = false; // a run asked for pictures it did not get fails
     auto start = std::chrono::steady_clock::now();
@@ -354,33 +136,6 @@ int playHeadless(const ProgramOptions& o, RunRecorder& recorder) {
     return shotsFailed ? 1 : 0;
 }
 
-// The trace and the journal outlive the engine; a run whose files could not be written fails.
-int runHeadless(const ProgramOptions& o) {
-    RunRecorder recorder;
-    int code = playHeadless(o, recorder);
-    return recorder.close() || code != 0 ? code : 1;
-}
-
-// A second copy started while one runs (a child clicking the icon twice) says so and stops.
-class SingleInstance {
-  public:
-    bool acquire(const std::string& folder) {
-        std::error_code ignored;
-        fs::create_directories(folder, ignored);
-        fd_ = ::open((folder + "/lollyvale.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd_ < 0)
-            return true; // no writable folder: nothing to guard with; the game goes on
-        return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~SingleInstance() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-  private:
-    int fd_ = -1;
-};
-
 // A desktop session names its display; SDL_VIDEODRIVER may name another real one (a console).
 bool hasDisplay() {
     auto set = [](const char* name) {
@@ -393,21 +148,14 @@ bool hasDisplay() {
     return driver && *driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
 }
 
-int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
-    if (!hasDisplay()) {
-        std::fprintf(stderr,
-                     "lollyvale: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n"
-                     "           run it on a desktop, or use --headless\n");
-        return 1;
-    }
-    std::unique_ptr<eng::Journal> replay;
-    if (!loadReplay(o, replay))
-        return 2;
-    uint64_t seed = chooseSeed(o, replay.get());
+// A window for a child to play in. The window's loop is the engine's; what the game does in each of
+// its turns is in the callbacks of `desktop`.
+int playWindow(const ProgramOptions& o, RunSetup& run) {
     eng::EngineConfig config;
-    config.assetDir = findAssets(o);
-    config.dataDir = findDataDir(o);
-    config.seed = seed;
+    config.assetDir = run.assetDir();
+    config.dataDir = run.dataDir();
+    config.seed = run.seed();
+    config.language = run.engineLanguage();
     // The bars' colour comes from a picture of the board: it is worked out while the window opens.
     std::future<eng::Color4B> barColour = std::async(std::launch::async, windowBarColour, config.assetDir);
     eng::Engine engine(std::move(config));
@@ -421,15 +169,14 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
         engine.setAudio(std::move(late));
     }
     eng::DesktopApp* window = nullptr;
-    DesktopHostBridge host(endOfProgram(o, [&window] {
+    RunHost host(o, run, [&window] {
         if (window)
             window->quit();
-    }));
-    ScopedHostBridge hostInstalled(host);
-    if (!recorder.open(o, engine, seed))
+    });
+    if (!run.equip(engine))
         return 2;
-    applyWaysOfPlay(o, engine);
-    eng::log::info(kTag, "seed ", seed, ", assets ", engine.assets().root());
+    eng::log::info(kTag, "seed ", run.seed(), ", assets ", engine.assets().root(), ", language ",
+                   run.language().code, run.language().from.empty() ? "" : " (" + run.language().from + ")");
 
     eng::DesktopOptions desktop;
     desktop.softwareRenderer = o.softwareRenderer;
@@ -451,7 +198,7 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
         return eng::DesktopApp(demo, desktop).run();
     }
     AppDelegate app([] { return scenes::splash(); });
-    RunHands hands(o, replay.get(), engine.director(), seed);
+    RunHands hands(o, run, engine.director());
     desktop.ignoreInput = hands.replaying(); // the journal's hands, not the user's
     desktop.beforeEachFrame = [&] {
         hands.act([&](bool background) {
@@ -476,10 +223,11 @@ int playWindow(const ProgramOptions& o, RunRecorder& recorder) {
     return code;
 }
 
-int runWindow(const ProgramOptions& o) {
-    RunRecorder recorder;
-    int code = playWindow(o, recorder);
-    return recorder.close() || code != 0 ? code : 1;
+// Either run, in the same set-up; the trace and the journal outlive the engine, and a run whose files
+// could not be written fails.
+int runGame(const ProgramOptions& o, int (*play)(const ProgramOptions&, RunSetup&)) {
+    RunSetup run(o);
+    return run.finish(run.prepare() ? play(o, run) : 2);
 }
 
 } // namespace
@@ -511,14 +259,23 @@ int runProgram(int argc, const char* const* argv) {
         return 0;
     }
     resetGameStateToProcessStart();
-    if (options.headless)
-        return runHeadless(options);
+    if (options.headless) {
+        if (options.timing)
+            std::printf("phase-start-ns %lld\n", realtimeNs());
+        return runGame(options, playHeadless);
+    }
     SingleInstance instance;
     if (!instance.acquire(findDataDir(options))) {
         std::fprintf(stderr, "lollyvale: the game is already running\n");
         return 1;
     }
-    return runWindow(options);
+    if (!hasDisplay()) {
+        std::fprintf(stderr,
+                     "lollyvale: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n"
+                     "           run it on a desktop, or use --headless\n");
+        return 1;
+    }
+    return runGame(options, playWindow);
 }
 
 } // namespace game

@@ -1,5 +1,8 @@
 #include "game/program/ProgramOptions.h"
 
+#include "game/program/OptionTable.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +11,9 @@
 namespace game {
 
 namespace {
+
+constexpr double kLargestWholeNumber = 9007199254740991.0; // 2^53 - 1, exact in a double
+constexpr size_t kHelpColumn = 25;
 
 bool readNumber(const std::string& text, double low, double high, double& out) {
     if (text.empty())
@@ -32,162 +38,101 @@ bool readSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// Reads the value of `row` from `words` (the one or two after the option); false with the reason.
+bool readValue(const OptionRow& row, const std::vector<std::string>& words, ReadValue& out,
+               std::string& error) {
+    const std::string option = std::string("--") + row.name;
+    const std::string& word = words.back();
+    out.text = words.front();
+    bool good = true;
+    std::string wanted;
+    switch (row.value) {
+    case OptionValue::None:
+    case OptionValue::Text:
+        break;
+    case OptionValue::WholeNumber:
+        good = readNumber(word, 0, kLargestWholeNumber, out.number) && std::floor(out.number) == out.number;
+        wanted = "a whole number";
+        break;
+    case OptionValue::Seconds:
+        good = readNumber(word, 0, 1e7, out.number) && out.number > 0;
+        wanted = "a number of seconds above 0";
+        break;
+    case OptionValue::Size:
+        good = readSize(word, out.width, out.height);
+        wanted = "a size like 600x800";
+        break;
+    case OptionValue::FolderAndSeconds:
+        good = readNumber(word, 1.0 / 60, 1e6, out.number);
+        wanted = "a folder and a number of seconds";
+        break;
+    }
+    if (!good)
+        error = option + " wants " + wanted + ", not '" + word + "'";
+    return good;
+}
+
+size_t wordsAfter(OptionValue value) {
+    switch (value) {
+    case OptionValue::None:
+        return 0;
+    case OptionValue::FolderAndSeconds:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
 
 std::string programUsage() {
-    return "Usage: lollyvale [options]\n"
-           "A game for small children in a land of sweets.\n"
-           "\n"
-           "  --help                 show this text\n"
-           "  --demo                 the engine's demo scene instead of the game\n"
-           "  --version              show the version\n"
-           "  --fullscreen           start in full screen (F11 switches)\n"
-           "  --window WxH           window size in pixels, e.g. 600x800\n"
-           "  --kiosk                full screen with no quit key, for classrooms\n"
-           "  --mute                 no sound\n"
-           "  --software-renderer    draw without the graphics card (old machines)\n"
-           "  --stretch              fill the window exactly instead of keeping the picture's shape\n"
-           "  --letterbox            accepted for older launchers: the picture keeps its shape anyway\n"
-           "  --seed N               start the random numbers from N\n"
-           "  --assets DIR           the art and sound pack\n"
-           "  --data-dir DIR         where settings and the candy picture are kept\n"
-           "                         (default: $XDG_DATA_HOME/lollyvale or ~/.local/share/lollyvale)\n"
-           "  --headless             run without a window\n"
-           "  --seconds S            headless: play S seconds of game time; a window with --timing closes\n"
-           "                         after S seconds\n"
-           "  --screenshots DIR EVERY  headless: write a PNG frame into DIR every EVERY seconds\n"
-           "  --realtime             headless: pace the run to the wall clock\n"
-           "  --timing               report frame times and peak memory (headless: draw every frame)\n"
-           "  --autoplay             the game plays itself with taps and drags, erring now and then\n"
-           "  --no-mistakes          with --autoplay: never err, the fastest way through\n"
-           "  --guided               guided play for the youngest children: one voice at a time, the tile\n"
-           "                         to tap shown and said, forgiving drags, parents' switches held 2 s\n"
-           "  --tap-to-move          every drag can also be done by two taps: one lifts the piece, the\n"
-           "                         next puts it there (a tap on the piece puts it back)\n"
-           "  --monkey SEED          headless: a random player, the same one as the monkey test's seed SEED\n"
-           "                         (with --seed SEED and --record FILE, a failing seed becomes a journal)\n"
-           "  --record FILE          write a journal of all input to FILE\n"
-           "  --replay FILE          play a journal back, frame for frame\n"
-           "  --trace FILE           write a time-stamped trace of scenes, sounds, host calls and random "
-           "numbers\n";
+    std::string text = "Usage: lollyvale [options]\n"
+                       "A game for small children in a land of sweets.\n"
+                       "\n";
+    for (const OptionRow& row : programOptionTable()) {
+        std::string head = std::string("  --") + row.name + (*row.valueNames ? " " : "") + row.valueNames;
+        head.resize(std::max(head.size() + 2, kHelpColumn), ' ');
+        text += head;
+        for (const char* c = row.help; *c; ++c)
+            text += *c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, *c);
+        text += '\n';
+    }
+    return text;
 }
 
 bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
     ProgramOptions o;
     std::vector<std::string> args(argv + 1, argv + argc);
-    auto value = [&](size_t& i, std::string& into) {
-        if (i + 1 >= args.size()) {
-            error = args[i] + " needs a value";
-            return false;
-        }
-        into = args[++i];
-        return true;
-    };
+    std::string headlessOnly; // the first option given that works with --headless alone
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string v;
-        double number = 0;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--kiosk") {
-            o.kiosk = o.fullscreen = true;
-        } else if (a == "--mute") {
-            o.mute = true;
-        } else if (a == "--software-renderer") {
-            o.softwareRenderer = true;
-        } else if (a == "--stretch") {
-            o.stretch = true;
-        } else if (a == "--letterbox") {
-            // the picture keeps its shape by default; still accepted from older launchers
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--realtime") {
-            o.realtime = true;
-        } else if (a == "--timing") {
-            o.timing = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--no-mistakes") {
-            o.autoplayMistakes = false;
-        } else if (a == "--guided") {
-            o.guided = true;
-        } else if (a == "--tap-to-move") {
-            o.tapToMove = true;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--window") {
-            if (!value(i, v))
-                return false;
-            if (!readSize(v, o.windowWidth, o.windowHeight)) {
-                error = "--window wants a size like 600x800, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--seed") {
-            if (!value(i, v))
-                return false;
-            if (!readNumber(v, 0, 9007199254740991.0, number) || std::floor(number) != number) {
-                error = "--seed wants a whole number, not '" + v + "'";
-                return false;
-            }
-            o.hasSeed = true;
-            o.seed = static_cast<uint64_t>(number);
-        } else if (a == "--monkey") {
-            if (!value(i, v))
-                return false;
-            if (!readNumber(v, 0, 9007199254740991.0, number) || std::floor(number) != number) {
-                error = "--monkey wants a whole number, not '" + v + "'";
-                return false;
-            }
-            o.hasMonkey = true;
-            o.monkeySeed = static_cast<uint64_t>(number);
-        } else if (a == "--seconds") {
-            if (!value(i, v))
-                return false;
-            if (!readNumber(v, 0, 1e7, o.seconds) || o.seconds <= 0) {
-                error = "--seconds wants a number of seconds above 0, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--screenshots") {
-            if (!value(i, o.screenshotDir) || !value(i, v))
-                return false;
-            if (!readNumber(v, 1.0 / 60, 1e6, o.screenshotEvery)) {
-                error = "--screenshots wants a folder and a number of seconds, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--assets") {
-            if (!value(i, o.assetDir))
-                return false;
-        } else if (a == "--data-dir") {
-            if (!value(i, o.dataDir))
-                return false;
-        } else if (a == "--record") {
-            if (!value(i, o.recordPath))
-                return false;
-        } else if (a == "--replay") {
-            if (!value(i, o.replayPath))
-                return false;
-        } else if (a == "--trace") {
-            if (!value(i, o.tracePath))
-                return false;
-        } else {
-            error = "unknown option '" + a + "' (see --help)";
+        const OptionRow* row = findOption(args[i]);
+        if (!row) {
+            error = "unknown option '" + args[i] + "' (see --help)";
             return false;
         }
+        size_t count = wordsAfter(row->value);
+        if (i + count >= args.size()) {
+            error = std::string("--") + row->name + " needs a value";
+            return false;
+        }
+        std::vector<std::string> words(args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                       args.begin() + static_cast<std::ptrdiff_t>(i + 1 + count));
+        if (words.empty())
+            words.push_back({});
+        i += count;
+        ReadValue value;
+        if (!readValue(*row, words, value, error))
+            return false;
+        row->set(o, value);
+        if (row->reach == OptionReach::HeadlessOnly && headlessOnly.empty())
+            headlessOnly = row->name;
     }
     if (!o.recordPath.empty() && !o.replayPath.empty()) {
         error = "--record and --replay cannot be used together";
         return false;
     }
-    if (o.hasMonkey && !o.headless) {
-        error = "--monkey works with --headless";
-        return false;
-    }
-    if (!o.screenshotDir.empty() && !o.headless) {
-        error = "--screenshots works with --headless";
+    if (!headlessOnly.empty() && !o.headless) {
+        error = "--" + headlessOnly + " works with --headless";
         return false;
     }
     out = o;

@@ -15,7 +15,8 @@ struct ProgramOptions {
     uint64_t seed = 0;
     std::string assetDir;
     std::string dataDir;
-    bool kiosk = false; // full screen, no quit key
+    std::string language; // a language code ("it"); empty: the environment's, else English
+    bool kiosk = false;   // full screen, no quit key
     bool softwareRenderer = false;
     bool stretch = false; // fill the window exactly instead of keeping the picture's shape
     bool headless = false;

@@ -4,6 +4,7 @@
 #include "game/app/Scenes.h"
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
+#include "game/common/Texts.h"
 #include "game/platform/demoClass.h"
 
 #include "engine/app/Engine.h"
@@ -27,6 +28,9 @@ constexpr float kBoxLayerScale = 1.2f;
 constexpr float kCaptionRaise = 4;
 // The caption stands on the right part of a button, beside its symbol.
 constexpr float kCaptionAcross = 0.65f;
+// A caption wider than this share of its button (a longer word than "Yes") is drawn smaller, so that it
+// keeps clear of the symbol.
+constexpr float kCaptionRoom = 0.5f;
 constexpr float kNoButtonShift = 140;
 // The question fills the card's cream part above the buttons: wrapped to this box, centred in it, and
 // its lower edge well clear of the buttons' tops.
@@ -70,8 +74,9 @@ bool ExitPopUp::init() {
 
     createDimmer();
     createBox();
-    yesButton_ = createButton("Yes", "Exit_PopupBtn_Yes.png", design(745, 520));
-    noButton_ = createButton("No", "Exit_PopupBtn_No.png", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
+    yesButton_ = createButton(tr("Yes"), "Exit_PopupBtn_Yes.png", design(745, 520));
+    noButton_ =
+        createButton(tr("No"), "Exit_PopupBtn_No.png", design(887, 520) + eng::Vec2{kNoButtonShift, 0});
     createQuestion();
 
     scheduleEnableKeyBack(1.0f);
@@ -100,7 +105,8 @@ void ExitPopUp::createBox() {
     box_->setGlobalZOrder(kPopupGlobalZ);
 }
 
-eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, const char* picture, eng::Vec2 position) {
+eng::Ptr<eng::Sprite> ExitPopUp::createButton(const std::string& caption, const char* picture,
+                                              eng::Vec2 position) {
     eng::Ptr<eng::Sprite> button = createSprite(boxLayer_.get(), picture, position);
     button->setGlobalZOrder(kPopupGlobalZ);
     const eng::Size size = button->getContentSize();
@@ -108,12 +114,15 @@ eng::Ptr<eng::Sprite> ExitPopUp::createButton(const char* caption, const char* p
                                              size.height / 2 + kCaptionRaise, 34, eng::Color3B::black(), 1);
     label->enableOutline(eng::Color3B::black(), 2);
     label->setGlobalZOrder(kPopupGlobalZ);
+    const float width = label->getContentSize().width, room = size.width * kCaptionRoom;
+    if (width > room)
+        label->setScale(room / width);
     return button;
 }
 
 void ExitPopUp::createQuestion() {
     const eng::Vec2 at = design(kQuestionCentre.x, kQuestionCentre.y);
-    question_ = createLabel(boxLayer_.get(), "Are You Sure You Want To Exit?", kFont, at.x, at.y, 34,
+    question_ = createLabel(boxLayer_.get(), tr("Are You Sure You Want To Exit?"), kFont, at.x, at.y, 34,
                             eng::Color3B::white(), 1);
     question_->setAnchorPoint({0.5f, 0.5f});
     question_->setDimensions(kQuestionBox);

@@ -60,7 +60,7 @@ class ExitPopUp : public GameLayer {
   private:
     void createDimmer();
     void createBox();
-    eng::Ptr<eng::Sprite> createButton(const char* caption, const char* picture, eng::Vec2 position);
+    eng::Ptr<eng::Sprite> createButton(const std::string& caption, const char* picture, eng::Vec2 position);
     void createQuestion();
     bool tapButton(eng::Sprite* button, eng::Vec2 touchInBox, void (ExitPopUp::*callBack)());
     void yesCallBack();

@@ -9,6 +9,7 @@
 #include "game/common/Layout.h"
 #include "game/common/RandomDraws.h"
 #include "game/common/SceneHelpers.h"
+#include "game/common/Texts.h"
 #include "game/platform/PrivacyPolicy.h"
 #include "game/platform/demoClass.h"
 
@@ -176,8 +177,8 @@ void MainScreen::zoomOut() {
 
 void MainScreen::createPrivacyLink() {
     eng::Size win = director().getWinSize();
-    privacyLink_ = createLabelSystem(this, "Privacy Policy", "Arial Rounded MT Bold", win.width - 10, -80, 40,
-                                     eng::Color3B::white(), 1);
+    privacyLink_ = createLabelSystem(this, tr("Privacy Policy"), "Arial Rounded MT Bold", win.width - 10, -80,
+                                     40, eng::Color3B::white(), 1);
     privacyLink_->setAnchorPoint({1, 0});
     privacyLink_->enableBold();
     privacyLink_->setTextColor(eng::Color3B::white());
@@ -382,29 +383,21 @@ void MainScreen::bounceSwitch(eng::Sprite* button) {
 }
 
 void MainScreen::tapSoundSwitch() {
-    bounceSwitch(soundSwitch_.get());
-    if (music == 1) {
-        soundSwitch_->setTexture("Setting_SoundOff.png");
-        audio().setBackgroundMusicVolume(0);
-        music = 0;
-    } else {
-        soundSwitch_->setTexture("Setting_SoundOn.png");
-        audio().setBackgroundMusicVolume(1.0f);
-        music = 1;
-    }
+    flipSwitch(soundSwitch_.get(), music, {"Setting_SoundOff.png", "Setting_SoundOn.png"},
+               &eng::Audio::setBackgroundMusicVolume);
 }
 
 void MainScreen::tapVoiceSwitch() {
-    bounceSwitch(voiceSwitch_.get());
-    if (effects == 1) {
-        voiceSwitch_->setTexture("Setting_VocalOff.png");
-        audio().setEffectsVolume(0);
-        effects = 0;
-    } else {
-        voiceSwitch_->setTexture("Setting_VocalOn.png");
-        audio().setEffectsVolume(1.0f);
-        effects = 1;
-    }
+    flipSwitch(voiceSwitch_.get(), effects, {"Setting_VocalOff.png", "Setting_VocalOn.png"},
+               &eng::Audio::setEffectsVolume);
+}
+
+void MainScreen::flipSwitch(eng::Sprite* button, int& flag, SwitchPictures pictures,
+                            void (eng::Audio::*setVolume)(float)) {
+    bounceSwitch(button);
+    flag = flag == 1 ? 0 : 1;
+    button->setTexture(flag == 1 ? pictures.on : pictures.off);
+    (audio().*setVolume)(flag == 1 ? 1.0f : 0.0f);
 }
 
 void MainScreen::tapHeroine() {

@@ -11,6 +11,7 @@
 #include "game/common/GameLayer.h"
 #include "game/effects/ParticleSetup.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -75,6 +76,14 @@ class MainScreen final : public GameLayer {
     void tapVoiceSwitch();
     void tapHeroine();
     void bounceSwitch(eng::Sprite* button);
+    struct SwitchPictures {
+        const char* off;
+        const char* on;
+    };
+    // A sound switch's tap: its flag (music, effects) flips, and with it its picture and the volume
+    // it sets (0 or 1).
+    void flipSwitch(eng::Sprite* button, int& flag, SwitchPictures pictures,
+                    void (eng::Audio::*setVolume)(float));
 
     // Whether the last touch lies inside the node's bounding box (in its parent's space).
     bool isTouched(const eng::Node* node) const;

@@ -1,8 +1,8 @@
 // A whole autoplayed game with guided play and the real pack: in its trace no character voice starts
 // while another still plays (by the lengths of the pack's lines), and the board's tile step is said.
 #include "game/common/GuidedPlay.h"
+#include "engine/audio/Mp3Info.h"
 #include "game/program/Program.h"
-#include "tools/assets/Mp3Info.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 double packSeconds(const std::string& file) {
-    const lv::assets::Mp3Info info = lv::assets::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
+    const eng::Mp3Info info = eng::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
     return info.valid ? info.seconds : 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +68,11 @@ TEST(WholeGameAutoplayTest, EveryMiniGameFinishedAndTheKitchenOnIntoTheNextGame)
     ASSERT_EQ(status, 0);
 
     std::vector<std::string> scenes = scenesOf(text.str());
+    // One whole game: up to the board that the kitchen leads on to (a quick run may go on into the next).
+    auto kitchen = std::find(scenes.begin(), scenes.end(), "Phase8");
+    auto nextBoard = std::find(kitchen, scenes.end(), "LevelScreen");
+    if (nextBoard != scenes.end())
+        scenes.erase(nextBoard + 1, scenes.end());
     const std::vector<std::pair<std::string, int>> showings = {
         {"Phase2", 3},
         {"Phase3", 3},

@@ -43,6 +43,7 @@ struct Entry {
     std::string texture;                 // Particle: picture of one particle
     double maxSeconds = 0;  // Sound, Voice: how long the scene lets it play before stopping it (0: no limit)
     double fillSeconds = 0; // Voice: the wait the scene gives the line, which it should fill (0: none)
+    std::string language = {}; // Voice: the language it is spoken in, "" for English (sounds/<code>/)
 };
 
 struct NameFormat {
@@ -263,13 +264,13 @@ inline void addFrameVoices(Builder& c) {
     c.voice("Drag the pieces and put them.mp3",
             "Drag the pieces, and put them on their shadows, one by one.");
     c.voice("catch all these letters.mp3",
-            "Look, the letters are falling from the tree! Listen to the letter I say, and tap it to catch "
+            "Look, the letters are hanging in the tree! Listen to the letter I say, and tap it to catch "
             "it. I will put it in my bag. Let's catch all these letters!");
     c.voice("Count the candies.mp3",
             "Count the candies! Listen to me, and tap the groups of candies I ask for.");
     c.voice("All the lollipops are growing in the garden.mp3",
-            "All the lollipops are growing in the garden. But some of them are missing! Look at the colours "
-            "in the row, and drag the right lollipop into the empty place to finish the pattern.");
+            "All the lollipops are growing in the garden. But some of them are missing! Look at the candies "
+            "in the row, and drag the right candy into the empty place to finish the pattern.");
     c.voice("All the things Zuzu needs are here.mp3",
             "Look! All the things Zuzu needs are here, in the garden.");
     c.voice(
@@ -501,6 +502,7 @@ inline void addKitchen(Builder& c) {
     c.picture("Phs8_Step3_Table_Cream_Color.png", "mould");
     c.picture("Phs8_Step3_Table_Plate_ice.png", "tray_ice");
     c.picture("Phs8_Step3_Effect_Ice_Oven.png", "fridge");
+    c.picture("Phs8_Step4_Good_Window.png", "good_window");
     c.pictureRange("Phs8_Step3_Oven_Door_Part%d.png", "fridge_door", 1, 3);
     // Steps 5 and 6: colouring and decoration.
     c.pictureRange("Phs8_Step4_Candy_Part%d.png", "candy_part", 1, 3);
@@ -539,6 +541,11 @@ inline void addKitchen(Builder& c) {
     c.voice("Tap on the ON button.mp3", "Tap on the on button.");
     c.voice("Tap on the Off button.mp3", "Tap on the off button.");
     c.voice("Now put the liquid.mp3", "Now put the liquid in.");
+    // guided play, in the kitchen's steps that begin without a word
+    c.voice("Put the sticks on the tray.mp3",
+            "Put the three sticks on the tray, and then pour the candy into the moulds.");
+    c.voice("Paint the candy.mp3", "Pick a colour, and paint the candy with the brush!");
+    c.voice("Give the candy a face.mp3", "Tap a button, and give the candy a happy face!");
     c.voice("Great job!! Now place it in the fridge.mp3", "Great job! Now place it in the fridge.");
     c.voice("This looks delicious.mp3", "This looks delicious!");
     c.sound("liquid mixing.mp3", "mixing");

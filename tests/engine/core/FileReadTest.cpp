@@ -89,9 +89,9 @@ TEST_F(FileReadTest, OnlyARegularFileWithinItsBoundIsRead) {
 
 // Every kind has a bound, above any file of its kind the game ships and below what would hurt.
 TEST(FileBoundsTest, EveryKindHasABoundAndAName) {
-    for (FileKind kind :
-         {FileKind::Picture, FileKind::Sound, FileKind::Music, FileKind::Particles, FileKind::Skeleton,
-          FileKind::Atlas, FileKind::Settings, FileKind::Configuration, FileKind::Journal, FileKind::Font}) {
+    for (FileKind kind : {FileKind::Picture, FileKind::Sound, FileKind::Music, FileKind::Particles,
+                          FileKind::Skeleton, FileKind::Atlas, FileKind::Settings, FileKind::Configuration,
+                          FileKind::Journal, FileKind::Font, FileKind::Catalogue}) {
         EXPECT_GE(largestFile(kind), 64u * 1024) << fileKindName(kind);
         EXPECT_LE(largestFile(kind), 64u << 20) << fileKindName(kind);
         EXPECT_NE(*fileKindName(kind), '\0');

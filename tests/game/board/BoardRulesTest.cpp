@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -334,6 +335,14 @@ TEST(BoardTables, StationsAndDieFrames) {
     for (int station = 0; station <= 8; ++station)
         EXPECT_EQ(stationTile(station), tiles[station]) << station;
     EXPECT_EQ(stationTile(-1), 0);
+    // The table read the other ways: by tile (a tile without a station has none) and by mini-game.
+    for (int tile = 0; tile <= kLastTile + 1; ++tile) {
+        const int* at = std::find(tiles + 1, tiles + 8, tile);
+        EXPECT_EQ(stationAtTile(tile), at == tiles + 8 ? 0 : static_cast<int>(at - tiles)) << tile;
+    }
+    for (int station = 1; station <= kStationCount; ++station)
+        EXPECT_EQ(stationOfMiniGame(miniGameForLevel(station)), station) << station;
+    EXPECT_EQ(stationOfMiniGame(MiniGame::None), 0);
     const int frames[] = {1, 25, 49, 73, 97, 121};
     for (int face = 1; face <= 6; ++face)
         EXPECT_EQ(dieEndFrame(face), frames[face - 1]) << face;

@@ -1,11 +1,11 @@
 // The board with guided play on and the real pack: after a roll the hand shows the tile to tap, the
 // heroine says so once her praise has ended, and the tile is drawn above the tokens that stand on it.
+#include "engine/audio/Mp3Info.h"
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"
 #include "game/common/GuidedPlay.h"
 #include "game/common/SceneDriver.h"
 #include "game/effects/HintAnimation.h"
-#include "tools/assets/Mp3Info.h"
 
 #include "engine/app/Engine.h"
 
@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 double packSeconds(const std::string& file) {
-    const lv::assets::Mp3Info info = lv::assets::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
+    const eng::Mp3Info info = eng::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
     return info.valid ? info.seconds : 0;
 }
 
@@ -69,6 +69,15 @@ TEST_F(GuidedBoardTest, AfterARollOfOneTheTileUnderTheTokensIsShownAndSaid) {
     const eng::Vec2 hand = centreOf(board->hintLayer()->hand());
     EXPECT_LT(hand.distance(centreOf(tile)), 120) << "the hand points at the tile";
     ASSERT_EQ(timesPlayed("Tap the shining number.mp3"), 1);
+    const double prompt = lastStart("Tap the shining number.mp3");
+    int praised = 0;
+    for (const char* praise : {"awesome.mp3", "good job.mp3", "perfect.mp3", "welldone.mp3", "excellent.mp3",
+                               "you doing great.mp3", "great.mp3", "Great!! Move ahead.mp3"})
+        for (double at : driver.sounds().startTimes(praise)) {
+            EXPECT_GT(at, prompt) << praise << ": the praise of the roll comes after where to tap";
+            ++praised;
+        }
+    EXPECT_EQ(praised, 1);
     expectOneVoiceAtATime();
 
     const std::filesystem::path folder =

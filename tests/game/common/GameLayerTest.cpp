@@ -158,7 +158,7 @@ TEST_F(GameLayerTest, TheBackKeyCountsOnlyAfterEnableKeyBack) {
 
     scene->DisableKeyBack();
     driver.pressBack();
-    scene->EnabledKeyBack();
+    scene->EnableKeyBack();
     driver.pressBack();
     EXPECT_EQ(scene->backKeys, 2);
 }

@@ -76,13 +76,13 @@ TEST_F(OneVoiceAtATimeTest, AVoiceWaitsForTheOneThatPlaysWhileEffectsPassAtOnce)
     advanceTo(1.19);
     advanceTo(1.2);
     advanceTo(2.0);
-    audio->playEffect("great.mp3", false, 1, 0, 1); // after the turn prompt, which ends at 3.7
+    audio->playEffect("awesome.mp3", false, 1, 0, 1); // after the turn prompt, which ends at 3.7
     advanceTo(3.7);
     EXPECT_THAT(played(),
                 ElementsAre(std::pair<std::string, double>{"great.mp3", 0},
                             std::pair<std::string, double>{"dice zoom new.mp3", 0.5},
                             std::pair<std::string, double>{"Its zuzus turn, Tap on the dice.mp3", 1.2},
-                            std::pair<std::string, double>{"great.mp3", 3.7}));
+                            std::pair<std::string, double>{"awesome.mp3", 3.7}));
 }
 
 TEST_F(OneVoiceAtATimeTest, PraiseAndRemindersThatWouldWaitOverThreeSecondsAreDropped) {
@@ -117,6 +117,83 @@ TEST_F(OneVoiceAtATimeTest, StoppingFreesTheWayAndAGoneSceneHoldsNothing) {
                 ElementsAre(std::pair<std::string, double>{"First of all tap on the dice.mp3", 0},
                             std::pair<std::string, double>{"Its zuzus turn, Tap on the dice.mp3", 0},
                             std::pair<std::string, double>{"great.mp3", 3.0}));
+}
+
+// The music steps down under a voice and back up when no voice plays, whatever ended it; the volume the
+// game sets (the music switch) is kept through the duck.
+TEST_F(OneVoiceAtATimeTest, TheMusicStepsDownWhileAVoicePlaysAndBackAfter) {
+    const float down = OneVoiceAtATime::kMusicUnderVoice;
+    audio->playEffect("dice zoom new.mp3", false, 1, 0, 1);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 1) << "an effect does not duck";
+    audio->playEffect("great.mp3", false, 1, 0, 1); // 0 … 1.2
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), down);
+    audio->playEffect("Its zuzus turn, Tap on the dice.mp3", false, 1, 0, 1); // waits: 1.2 … 3.7
+    advanceTo(1.2);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), down) << "the next voice keeps it down";
+    advanceTo(2.0);
+    audio->setBackgroundMusicVolume(0.5f); // the game changes the music's volume under a voice
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f * down);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.5f);
+    advanceTo(3.7);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f);
+
+    const int stopped = audio->playEffect("Its my  turn.mp3", false, 1, 0, 1);
+    advanceTo(4.0);
+    audio->stopEffect(stopped);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f) << "a stopped voice lifts the duck";
+
+    audio->playEffect("First of all tap on the dice.mp3", false, 1, 0, 1); // 4 … 13.7
+    scene = &sceneB; // its scene goes: the duck's own call-back never comes
+    advanceTo(14.0);
+    audio->playEffect("dice zoom new.mp3", false, 1, 0, 1);
+    EXPECT_FLOAT_EQ(recording->getBackgroundMusicVolume(), 0.5f) << "the next sound finds no voice";
+}
+
+TEST_F(OneVoiceAtATimeTest, TheTilePromptCutsShortTheDiePromptAndNothingElse) {
+    lengths["Tap the shining number.mp3"] = 1.6;
+    audio->playEffect("Its zuzus turn, Tap on the dice.mp3", false, 1, 0, 1); // 0 … 2.5
+    advanceTo(1.0);
+    audio->playEffect("Tap the shining number.mp3", false, 1, 0, 1); // the die has landed
+    EXPECT_FALSE(recording->isEffectActive(recording->events().front().id));
+    audio->playEffect("great.mp3", false, 1, 0, 1); // waits for the prompt
+    advanceTo(2.6);
+    audio->playEffect("Tap the shining number.mp3", false, 1, 0, 1); // the reminder waits for praise
+    advanceTo(3.8);
+    EXPECT_THAT(played(),
+                ElementsAre(std::pair<std::string, double>{"Its zuzus turn, Tap on the dice.mp3", 0},
+                            std::pair<std::string, double>{"Tap the shining number.mp3", 1.0},
+                            std::pair<std::string, double>{"great.mp3", 2.6},
+                            std::pair<std::string, double>{"Tap the shining number.mp3", 3.8}));
+}
+
+TEST_F(OneVoiceAtATimeTest, NoPraiseLineComesTwiceInARow) {
+    const char* asked[] = {"great.mp3",
+                           "great.mp3",
+                           "great.mp3",
+                           "awesome.mp3",
+                           "awesome.mp3",
+                           "no no.mp3",
+                           "Great!! Move ahead.mp3",
+                           "Great!! Move ahead.mp3"};
+    double t = 0;
+    for (const char* file : asked) {
+        audio->playEffect(file, false, 1, 0, 1);
+        advanceTo(t += 5);
+    }
+    std::vector<std::string> heard;
+    for (const auto& [file, at] : played())
+        heard.push_back(file);
+    EXPECT_THAT(heard, ElementsAre("great.mp3", "Great!! Move ahead.mp3", "great.mp3", "awesome.mp3",
+                                   "good job.mp3", "no no.mp3", "Great!! Move ahead.mp3", "awesome.mp3"));
+
+    // A praise left waiting by a scene that went was never said: the one before it still counts.
+    audio->playEffect("Its zuzus turn, Tap on the dice.mp3", false, 1, 0, 1);
+    audio->playEffect("good job.mp3", false, 1, 0, 1); // waits, and its scene goes
+    scene = &sceneB;
+    audio->playEffect("awesome.mp3", false, 1, 0, 1);
+    for (double end = t + 4; t < end; t += 0.1)
+        advanceTo(t);
+    EXPECT_EQ(played().back().first, "good job.mp3") << "not a second awesome";
 }
 
 TEST(GuidedPlayVoices, TheSoundEffectsAreNoVoices) {

@@ -37,6 +37,13 @@ namespace game::testing {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
+// The process-wide state as the launch leaves it, on the tall screen the scene tests are measured on.
+inline void resetProcessForScenes() {
+    resetGameStateToProcessStart();
+    isIphone5 = true;
+    I5_Width = 132;
+}
+
 // Where the scene tests save the frames they take for a look: <build>/screenshots/<name>.
 inline std::string screenshotPath(const std::string& name) {
     std::filesystem::path folder = std::filesystem::path(LV_ASSET_DIR).parent_path() / "screenshots";
@@ -133,14 +140,14 @@ class SceneDriver {
   protected:
     // The temporary pack holds `skeletons` and, unless they bring their own, the task popup's heroine
     // ("Popup" with popupAnimations()); they are written
-    // before the driver indexes the pack.
-    explicit SceneDriver(ScenePack pack = ScenePack::Temporary, SkeletonList skeletons = {})
+    // before the driver indexes the pack. `language` is the run's language ("" for English).
+    explicit SceneDriver(ScenePack pack = ScenePack::Temporary, SkeletonList skeletons = {},
+                         std::string language = {})
         : tempPack(withPopup(std::move(skeletons))),
-          driver(eng::HeadlessOptions{
-              pack == ScenePack::Default ? std::string(LV_ASSET_DIR) : tempPack.root(), "", 1}) {
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+          driver(
+              eng::HeadlessOptions{pack == ScenePack::Default ? std::string(LV_ASSET_DIR) : tempPack.root(),
+                                   "", 1, std::move(language)}) {
+        resetProcessForScenes();
         // Kept instead of printed: a temporary pack lacks most pictures, and each scene names itself.
         previousSink_ =
             eng::log::setSink([this](eng::LogLevel, const std::string& tag, const std::string& message) {

@@ -86,8 +86,8 @@ TEST_F(CharacterPopupTest, TheSkipButtonIgnoresTapsUntilItShowsThenHandsOverAtOn
 class StationWithoutLines : public MiniGameFrame {
   public:
     const MiniGameDef& def() const override {
-        static const MiniGameDef facts{"StationWithoutLines",    /*station*/ 9, nullptr, 2.0f, 0,
-                                       TaskPopupOn::EveryShowing};
+        static const MiniGameDef facts =
+            MiniGameDef{"StationWithoutLines", MiniGame::None}.withTaskPopup(TaskPopupOn::EveryShowing);
         return facts;
     }
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -76,7 +78,7 @@ TEST_F(KitchenMouldsAndFridgeTest, TheSticksAreTakenInOrderAndTheThirdBringsTheB
     EXPECT_EQ(step->looseStick(2)->getNumberOfRunningActions(), 0u) << "stick 2 lies still";
     EXPECT_GT(step->looseStick(3)->getNumberOfRunningActions(), 0u) << "stick 3 sways";
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(step->mould(k)->getColor(), Phase8::flavourColour(kBanana));
+        EXPECT_EQ(step->mould(k)->getColor(), flavourColour(kBanana));
 
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
@@ -295,6 +297,33 @@ TEST_F(KitchenMouldsAndFridgeTest, OpenedAtMost60PercentTheCandyIsGoodAbove60ItI
     }
 }
 
+// The good window is marked on the bar, and guided play gives the slower child twice its 2.0 s.
+TEST_F(KitchenMouldsAndFridgeTest, TheGoodWindowIsMarkedAndLastsTwiceAsLongInGuidedPlay) {
+    const struct {
+        bool guided;
+        double window;
+    } cases[] = {{false, 2.0}, {true, 4.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guided);
+        Guided_Play = c.guided;
+        auto* step = showStep<KitchenFridge>(4);
+        const std::string mark = "Phs8_Step4_Good_Window.png";
+        const auto& children = kitchen->getChildren();
+        EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                                [&](const auto& n) {
+                                    auto* sprite = dynamic_cast<eng::Sprite*>(n.get());
+                                    return sprite && sprite->getFileName() == mark &&
+                                           sprite->getPosition() == step->coolingBar()->getPosition();
+                                }),
+                  1);
+        putTrayIn(step);
+        coolTo(step, 40);
+        const double from = driver.time();
+        coolTo(step, 60);
+        EXPECT_NEAR(driver.time() - from, c.window, 0.05);
+    }
+}
+
 TEST_F(KitchenMouldsAndFridgeTest, LeftShutTheFridgeOpensItselfOnTheTickAfter98AndStep4StartsAgain) {
     auto* step = showStep<KitchenFridge>(4);
     putTrayIn(step);
@@ -326,7 +355,7 @@ TEST_F(KitchenMouldsAndFridgeTest, LeftShutTheFridgeOpensItselfOnTheTickAfter98A
     EXPECT_EQ(fresh->coolingBar()->getPercentage(), 0);
     EXPECT_FALSE(fresh->trayInside());
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(fresh->mould(k)->getColor(), Phase8::flavourColour(kBanana));
+        EXPECT_EQ(fresh->mould(k)->getColor(), flavourColour(kBanana));
 }
 
 // ---- autoplay -------------------------------------------------------------------------------------

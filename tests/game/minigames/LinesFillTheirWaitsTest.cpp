@@ -1,11 +1,11 @@
 // The fixed waits after a spoken line — the task popup's and the board's introduction — against the
 // lines of the default pack: a child is never left before a dimmed, silent screen for more than 1.5 s,
 // and no line runs into what comes after its wait.
+#include "engine/audio/Mp3Info.h"
 #include "game/app/GameState.h"
 #include "game/board/LevelScreen.h"
 #include "game/common/SceneDriver.h"
 #include "game/minigames/Stations.h"
-#include "tools/assets/Mp3Info.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 constexpr double kLongestSilence = 1.5;
 
 double packSeconds(const std::string& file) {
-    const lv::assets::Mp3Info info = lv::assets::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
+    const eng::Mp3Info info = eng::readMp3File(std::string(LV_ASSET_DIR) + "/sounds/" + file);
     return info.valid ? info.seconds : 0;
 }
 
@@ -29,7 +29,7 @@ void expectFills(const std::string& file, double wait) {
 }
 
 TEST(LinesFillTheirWaits, EveryTaskPopupLine) {
-    for (int level = 1; level <= kStations; ++level) {
+    for (int level = 1; level <= kStationCount; ++level) {
         const CharacterPopup::TaskLines& lines = stationOf(level)->taskLines;
         SCOPED_TRACE("station " + std::to_string(level));
         expectFills(lines.firstLine, lines.firstLineSeconds);

@@ -234,14 +234,8 @@ class IdleGame : public MiniGameFrame {
     static constexpr float kFirstDelay = 4.0f;
     const MiniGameDef& def() const override {
         static int showings = 1; // a later showing: no task popup
-        static const MiniGameDef facts{"IdleGame",
-                                       /*station*/ 2,
-                                       &showings,
-                                       2.0f,
-                                       0,
-                                       TaskPopupOn::FirstShowing,
-                                       LevelButtonVisibility::Required,
-                                       /*idleReminder*/ true};
+        static const MiniGameDef facts =
+            MiniGameDef{"IdleGame", MiniGame::Phase3}.withShowingCounter(&showings).withIdleReminder();
         return facts;
     }
 

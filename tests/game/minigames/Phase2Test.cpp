@@ -53,9 +53,7 @@ TEST_F(Phase2Test, DropsAreJudgedByTheirDistanceToTheShadows) {
     };
     for (const Drop& drop : drops) {
         SCOPED_TRACE(drop.what);
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+        testing::resetProcessForScenes();
         Phase2* game = showChocolate(3);
         driver.sounds().clear();
         driver.random().script({1});

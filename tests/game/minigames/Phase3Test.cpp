@@ -325,6 +325,20 @@ TEST_F(Phase3Test, AStreakOfWrongTapsLightsATargetCopyAndNamesTheLetterOnEveryTh
     }
 }
 
+TEST_F(Phase3Test, InGuidedPlayEveryWrongTapNamesTheLetterAgainOnce) {
+    Guided_Play = true;
+    Phase3* game = showField(2);
+    for (int tap = 1; tap <= 4; ++tap) {
+        SCOPED_TRACE(tap);
+        const int named = timesPlayed("a.mp3");
+        const double at = driver.time();
+        tapLetter(game, 6);
+        advanceTo(at + Phase3::kWrongTapLock + 0.3);
+        EXPECT_AT(lastStart("a.mp3"), at + Phase3::kRepeatNameDelay); // after the correction
+        EXPECT_EQ(timesPlayed("a.mp3"), named + 1) << "once, also on the third";
+    }
+}
+
 TEST_F(Phase3Test, TheFirstShowingNamesTheLetterAfterThePopupAndBlinksTheHintOnTheFirstCopy) {
     Phs3_View_Counter = 0;
     driver.random().script(kTieField);
@@ -416,14 +430,14 @@ class Phase3AutoplayTest : public ::testing::Test, public testing::SceneDriver {
 TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThroughThePausePopup) {
     Phs3_View_Counter = 0;
     show<Phase3>(Phase3::createScene());
-    testing::DriverHands hands(driver, /*mistakes*/ true, 7);
-    std::set<Phase3*> fields;
+    testing::DriverHands hands(driver, /*mistakes*/ true, 3);
+    std::set<int> fields; // by the showing counter: the number of the field that runs
     int wrongTaps = 0, lit = 0;
     bool fieldShot = false, walkShot = false;
     while (!runningLayer<LevelScreen>() && driver.time() < 600) {
         driver.advance(0.25);
         if (Phase3* game = runningLayer<Phase3>()) {
-            fields.insert(game);
+            fields.insert(Phs3_View_Counter);
             wrongTaps = std::max(wrongTaps, game->wrongTapCount());
             for (int j = 0; j < game->letterCount(); ++j)
                 lit += game->letterSprite(j)->getFileName() == game->highlightPicture(j);
@@ -437,7 +451,7 @@ TEST_F(Phase3AutoplayTest, TheAutoplayCatchesEveryCopyOfThreeFieldsAndLeavesThro
                 screen->autoplayMove(hands);
     }
     ASSERT_NE(runningLayer<LevelScreen>(), nullptr) << "at " << driver.time();
-    EXPECT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(Phs3_View_Counter, 3);
     EXPECT_EQ(timesPlayed("Now Zuzu has all the letters.mp3"), 1);
     EXPECT_GT(wrongTaps, 0);

@@ -74,9 +74,7 @@ class Phase5Test : public ::testing::Test, public testing::SceneDriver {
     // Showing `showing` of `puzzle`, ready for drags: the first one's popup is skipped and gone and
     // the ripple along the panel is over. `later` is scripted after the puzzle's draws (the voices).
     Phase5* showPuzzle(int showing, const Puzzle& puzzle, std::vector<uint32_t> later = {1}) {
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+        testing::resetProcessForScenes();
         Phs2_View_Counter = showing - 1;
         std::vector<uint32_t> draws = drawsFor(puzzle);
         draws.insert(draws.end(), later.begin(), later.end());
@@ -173,9 +171,7 @@ TEST_F(Phase5Test, EveryDrawMakesAPuzzleOfTheRightShapeThatThePanelCanFill) {
 
 TEST_F(Phase5Test, ThePuzzleStandsWhereItsDrawsPutItAndFadesIn) {
     Puzzle puzzle{{3, 1, 4, 2}, 2, 4, {{6, 1}, {2, 6}, {4, 4}}, 5};
-    resetGameStateToProcessStart();
-    isIphone5 = true;
-    I5_Width = 132;
+    testing::resetProcessForScenes();
     Phs2_View_Counter = 1;
     driver.random().script(drawsFor(puzzle));
     Phase5* game = show<Phase5>(Phase5::createScene());
@@ -318,9 +314,7 @@ TEST_F(Phase5Test, ASecondFingerNeitherTakesAnItemNorMovesTheDraggedOne) {
 TEST_F(Phase5Test, TouchesWaitTwoSecondsInEveryShowingAndOnlyTheFirstHasThePopup) {
     for (int showing = 1; showing <= 3; ++showing) {
         SCOPED_TRACE("showing " + std::to_string(showing));
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+        testing::resetProcessForScenes();
         Phs2_View_Counter = showing - 1;
         driver.sounds().clear();
         Phase5* game = show<Phase5>(Phase5::createScene());
@@ -346,9 +340,7 @@ TEST_F(Phase5Test, TouchesWaitTwoSecondsInEveryShowingAndOnlyTheFirstHasThePopup
 
 TEST_F(Phase5Test, ThePopupsEndPromptsRipplesAndSlidesTheHandFromTheFirstItemThatFitsAGap) {
     // Item 1 (kind 1) fits no gap; item 2 (kind 2) fits column 2's at row 5.
-    resetGameStateToProcessStart();
-    isIphone5 = true;
-    I5_Width = 132;
+    testing::resetProcessForScenes();
     Puzzle puzzle{{1, 2, 3, 4}, 2, 3, {{4, 1}, {2, 5}}, 1};
     driver.random().script(drawsFor(puzzle));
     Phase5* game = show<Phase5>(Phase5::createScene());

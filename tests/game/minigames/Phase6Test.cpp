@@ -134,6 +134,28 @@ TEST_F(Phase6Test, AfterThePopupTheInstructionLocksTheGardenThenAFindFadesTheObj
     EXPECT_GT(game->background()->getNumberOfRunningActions(), 0u) << "the next instruction locks again";
 }
 
+// Guided play: the hand shows every asked object, not only the first, and a child left alone hears
+// the asked object again 15 s after the last touch, with the hand on it.
+TEST_F(Phase6Test, InGuidedPlayTheHandShowsEveryAskedObjectAndTheIdleChildIsAskedAgain) {
+    Guided_Play = true;
+    Phase6* game = openGarden();
+    waitForTheGarden(game);
+    tapObject(game, 1);
+    const double touched = driver.time();
+    advanceTo(touched + Phase6::kNextInstructionSeconds + 0.1);
+    ASSERT_EQ(game->askedObject(), 2);
+    EXPECT_EQ(game->hintLayer()->hand()->getPosition(), Phase6::hidingPlace(2) + eng::Vec2(40, -10));
+
+    game->hintLayer()->HideHint();
+    const char* asked = Phase6::instructionVoice(2);
+    const int said = timesPlayed(asked);
+    advanceTo(touched + 14.5);
+    EXPECT_EQ(timesPlayed(asked), said);
+    advanceTo(touched + 15.5);
+    EXPECT_EQ(timesPlayed(asked), said + 1);
+    EXPECT_EQ(game->hintLayer()->hand()->getPosition(), Phase6::hidingPlace(2) + eng::Vec2(40, -10));
+}
+
 TEST_F(Phase6Test, AFindInTheMomentBeforeTheNextInstructionIsTakenAndTheOneAfterIsAskedOnce) {
     Phase6* game = openGarden();
     waitForTheGarden(game);

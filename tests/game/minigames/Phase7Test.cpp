@@ -8,11 +8,14 @@
 
 #include "engine/render/ParticleSystem.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -414,21 +417,111 @@ class Phase7AutoplayTest : public ::testing::Test, public testing::SceneDriver {
     Phase7AutoplayTest() : SceneDriver(testing::ScenePack::Default) {}
 };
 
+// On the pack's pictures the boxes of fronts 4 and 14, and of 6 and 7, overlap: a tap there opens the
+// front whose middle is nearer the finger, not the first in order.
+TEST_F(Phase7AutoplayTest, ATapWhereFrontsOverlapOpensTheFrontNearestTheFinger) {
+    Phs7_View_Counter = 2;
+    Phase7* game = show<Phase7>(Phase7::createScene());
+    advanceTo(Phase7::kStartLockSeconds + 0.05);
+    auto middle = [&](int f) {
+        eng::Rect box = game->front(f)->getBoundingBox();
+        return eng::Vec2{box.midX(), box.midY()};
+    };
+    for (auto [a, b] : {std::pair{4, 14}, std::pair{6, 7}}) {
+        SCOPED_TRACE(std::to_string(a) + " and " + std::to_string(b));
+        const eng::Rect boxA = game->front(a)->getBoundingBox(), boxB = game->front(b)->getBoundingBox();
+        const float left = std::max(boxA.minX(), boxB.minX()), right = std::min(boxA.maxX(), boxB.maxX());
+        const float low = std::max(boxA.minY(), boxB.minY()), high = std::min(boxA.maxY(), boxB.maxY());
+        ASSERT_TRUE(left < right && low < high) << "the boxes no longer overlap";
+        int nearerB = 0;
+        for (float u : {0.05f, 0.3f, 0.5f, 0.7f, 0.95f})
+            for (float v : {0.05f, 0.3f, 0.5f, 0.7f, 0.95f}) {
+                const eng::Vec2 p{left + u * (right - left), low + v * (high - low)};
+                const bool bIsNearer = p.distance(middle(b)) < p.distance(middle(a));
+                nearerB += bIsNearer;
+                EXPECT_EQ(game->frontAt(p), bIsNearer ? b : a) << p.x << ", " << p.y;
+            }
+        EXPECT_GT(nearerB, 0) << "some of the overlap is nearer the later front";
+    }
+}
+
+// On the pack's pictures, once the fronts have closed, nothing of a thing shows: every opaque point of
+// it lies under an opaque point of something drawn over it, in every layout.
+TEST_F(Phase7AutoplayTest, TheClosedFrontsHideTheirThingsInEveryLayout) {
+    struct Picture {
+        SDL_Surface* pixels = nullptr;
+        ~Picture() { SDL_FreeSurface(pixels); }
+        // Whether the sprite is opaque at the layer point p (within its box, not rotated).
+        bool opaqueAt(const eng::Sprite* sprite, eng::Vec2 p) const {
+            const eng::Rect box = sprite->getBoundingBox();
+            if (!pixels || !box.containsPoint(p))
+                return false;
+            int x = static_cast<int>((p.x - box.minX()) / box.size.width * pixels->w);
+            int y = static_cast<int>((box.maxY() - p.y) / box.size.height * pixels->h);
+            x = std::clamp(x, 0, pixels->w - 1), y = std::clamp(y, 0, pixels->h - 1);
+            return static_cast<const Uint8*>(pixels->pixels)[y * pixels->pitch + x * 4 + 3] > 128;
+        }
+    };
+    std::map<std::string, Picture> pictures;
+    auto picture = [&](const std::string& file) -> const Picture& {
+        Picture& p = pictures[file];
+        if (!p.pixels)
+            if (SDL_Surface* loaded = IMG_Load((std::string(LV_ASSET_DIR) + "/images/" + file).c_str())) {
+                p.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(loaded);
+            }
+        return p;
+    };
+    for (int variant = 1; variant <= 4; ++variant) {
+        SCOPED_TRACE("layout " + std::to_string(variant));
+        Phs7_View_Counter = 2;
+        driver.random().script({static_cast<uint32_t>(variant - 1)});
+        Phase7* game = show<Phase7>(Phase7::createScene());
+        ASSERT_EQ(game->variant(), variant);
+        advanceTo(driver.time() + Phase7::kStartLockSeconds + 0.5);
+        for (int k = 1; k <= Phase7::kThings; ++k)
+            for (int copy = 1; copy <= 2; ++copy) {
+                const eng::Sprite* thing = game->thing(k, copy);
+                const eng::Rect box = thing->getBoundingBox();
+                int showing = 0, opaque = 0;
+                for (int i = 0; i < 16; ++i)
+                    for (int j = 0; j < 16; ++j) {
+                        const eng::Vec2 p{box.minX() + (i + 0.5f) / 16 * box.size.width,
+                                          box.minY() + (j + 0.5f) / 16 * box.size.height};
+                        if (!picture(thing->getFileName()).opaqueAt(thing, p))
+                            continue;
+                        ++opaque;
+                        bool covered = false;
+                        for (const auto& child : game->getChildren()) {
+                            auto* over = dynamic_cast<eng::Sprite*>(child.get());
+                            if (over && over != thing && over->isVisible() && over->getOpacity() > 0 &&
+                                over->getLocalZOrder() > thing->getLocalZOrder() && over->getRotation() == 0)
+                                covered = covered || picture(over->getFileName()).opaqueAt(over, p);
+                        }
+                        showing += !covered;
+                    }
+                EXPECT_GT(opaque, 0);
+                EXPECT_EQ(showing, 0) << "thing " << k << " (copy " << copy << ") shows at " << showing
+                                      << " of " << opaque << " points";
+            }
+    }
+}
+
 TEST_F(Phase7AutoplayTest, AChildWithAMemoryFindsAllPairsOfThreeShowingsAndLeavesForTheBoard) {
     Phs7_View_Counter = 1;
     show<Phase7>(Phase7::createScene());
     testing::DriverHands hands(driver, /*mistakes*/ true, 7);
-    std::set<const Phase7*> showings;
+    std::set<int> showings; // by the showing counter: the number of the showing that runs
     while (!runningLayer<LevelScreen>() && driver.time() < 600) {
         driver.advance(0.25);
-        if (Phase7* game = runningLayer<Phase7>())
-            showings.insert(game);
+        if (runningLayer<Phase7>())
+            showings.insert(Phs7_View_Counter);
         if (deliveryEnabled() && !driver.director().isInTransition())
             if (GameLayer* layer = runningLayer<GameLayer>())
                 layer->autoplayMove(hands);
     }
     ASSERT_NE(runningLayer<LevelScreen>(), nullptr) << "never back on the board";
-    EXPECT_EQ(showings.size(), 3u);
+    EXPECT_EQ(showings, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(Phs7_View_Counter, 3);
     EXPECT_EQ(timesPlayed("object match particle.mp3"), 15);
     EXPECT_GT(timesPlayed("wrong object tap.mp3"), 0) << "it errs before it knows";

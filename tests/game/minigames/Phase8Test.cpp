@@ -2,6 +2,7 @@
 
 #include "game/common/SceneHelpers.h"
 #include "game/minigames/CharacterPopup.h"
+#include "game/minigames/KitchenCandy.h"
 #include "game/minigames/KitchenMixing.h"
 #include "game/minigames/KitchenStove.h"
 
@@ -236,9 +237,7 @@ TEST_F(Phase8Test, AChosenFlavourTintsTheCupsAndSpeaksItsNameExceptForLime) {
     const Case cases[] = {{2, nullptr}, {4, "Oh! Thats the banana flavour.mp3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("flavour " + std::to_string(c.flavour));
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+        testing::resetProcessForScenes();
         driver.sounds().clear();
         Phase8* kitchen = showStep(1);
         KitchenMixing* step = mixing(kitchen);
@@ -291,7 +290,7 @@ TEST_F(Phase8Test, StirringTurnsTheMixtureOnTheFiftyFirstEventAndFinishesOnTheHu
     EXPECT_EQ(step->mixture()->getColor(), white);
     EXPECT_FLOAT_EQ(step->mixture()->getRotation(), 250);
     stirAt(kitchen, inside);
-    EXPECT_EQ(step->mixture()->getColor(), Phase8::flavourColour(5));
+    EXPECT_EQ(step->mixture()->getColor(), flavourColour(5));
     EXPECT_EQ(timesPlayed("liquid mixing.mp3"), 1) << "at most once per 2.4 s";
 
     for (int event = 52; event <= 126; ++event)
@@ -319,7 +318,7 @@ TEST_F(Phase8Test, StirringTurnsTheMixtureOnTheFiftyFirstEventAndFinishesOnTheHu
     EXPECT_EQ(next->kitchenStep(), 2);
     EXPECT_EQ(next->taskPopup(), nullptr);
     EXPECT_TRUE(next->levelButton()->isVisible());
-    EXPECT_EQ(stove(next)->bowlMixture()->getColor(), Phase8::flavourColour(5));
+    EXPECT_EQ(stove(next)->bowlMixture()->getColor(), flavourColour(5));
 }
 
 // ---- step 2 ----------------------------------------------------------------------------------------
@@ -402,6 +401,63 @@ TEST_F(Phase8Test, TheStoveCanBeSwitchedOffOnlyAfterTheHalfWayReminderAndThenOpe
     EXPECT_EQ(timesPlayed("oh you newed to try again.mp3"), 0);
 }
 
+// Guided play: the steps that begin in silence say what to do after 1.0 s and again after 15 s alone;
+// decorating also points the hand at its first category button until a touch.
+TEST_F(Phase8Test, InGuidedPlayTheSilentStepsSayWhatToDoAndRemindTheChildLeftAlone) {
+    const struct {
+        int step;
+        const char* line;
+    } cases[] = {
+        {3, "Put the sticks on the tray.mp3"}, {5, "Paint the candy.mp3"}, {6, "Give the candy a face.mp3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        Guided_Play = true;
+        driver.sounds().clear();
+        const double start = driver.time();
+        Phase8* kitchen = showStep(c.step);
+        EXPECT_AT(lastStart(c.line), start + 1.0);
+        advanceTo(start + 14.9);
+        EXPECT_EQ(timesPlayed(c.line), 1);
+        advanceTo(start + 15.2);
+        EXPECT_EQ(timesPlayed(c.line), 2) << "the idle reminder";
+        if (c.step == 6) {
+            eng::Sprite* hand = kitchen->hintLayer()->hand();
+            EXPECT_GT(hand->getNumberOfRunningActions(), 0u);
+            EXPECT_LT(hand->getPosition().distance(kitchen->convertToNodeSpace(
+                          centreOf(dynamic_cast<KitchenDecoration*>(kitchen->step())->categoryButton(1)))),
+                      100);
+            driver.touchDown({700, 300});
+            driver.touchUp({700, 300});
+            driver.step();
+            EXPECT_EQ(hand->getOpacity(), 0) << "a touch takes the hand away";
+        }
+    }
+    Guided_Play = false;
+    driver.sounds().clear();
+    showStep(3);
+    EXPECT_EQ(timesPlayed("Put the sticks on the tray.mp3"), 0) << "off, the step begins as it did";
+}
+
+// After the half-way reminder the child has until 98 %: 2.7 s, and twice that in guided play.
+TEST_F(Phase8Test, GuidedPlayGivesTheSlowerChildTwiceTheTimeToSwitchTheStoveOff) {
+    const struct {
+        bool guided;
+        double toReminder, toTooLate;
+    } cases[] = {{false, 167 * kFrame, 327 * kFrame}, {true, 334 * kFrame, 654 * kFrame}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guided);
+        Guided_Play = c.guided;
+        driver.sounds().clear();
+        Phase8* kitchen = showStep(2);
+        switchOn(kitchen);
+        const double on = driver.time();
+        ASSERT_TRUE(waitFor([&] { return timesPlayed("Tap on the Off button.mp3") > 0; }, 8));
+        EXPECT_NEAR(driver.time() - on, c.toReminder, 0.1);
+        ASSERT_TRUE(waitFor([&] { return timesPlayed("Stove Timer.mp3") > 0; }, 8));
+        EXPECT_NEAR(driver.time() - on, c.toTooLate, 0.1);
+    }
+}
+
 TEST_F(Phase8Test, AStoveLeftOnTillNinetyEightPercentStartsTheStoveAgainWithTheBowlAtHome) {
     Phase8* kitchen = showStep(2, 3);
     KitchenStove* step = stove(kitchen);
@@ -428,7 +484,7 @@ TEST_F(Phase8Test, AStoveLeftOnTillNinetyEightPercentStartsTheStoveAgainWithTheB
     EXPECT_FALSE(fresh->isOnTheStove());
     EXPECT_FALSE(fresh->isStoveOn());
     EXPECT_EQ(fresh->timer()->getPercentage(), 0);
-    EXPECT_EQ(fresh->bowlMixture()->getColor(), Phase8::flavourColour(3)) << "the same flavour";
+    EXPECT_EQ(fresh->bowlMixture()->getColor(), flavourColour(3)) << "the same flavour";
     EXPECT_EQ(again->taskPopup(), nullptr);
 }
 

@@ -40,7 +40,7 @@ void countOwnSprites(const eng::Node& node, const Station& station, int& own, in
 
 TEST_F(StationPicturesTest, EachMiniGameFindsTheStationsPicturesDecodedAhead) {
     eng::TextureCache& cache = eng::Graphics::get().textures();
-    for (int level = 1; level <= kStations; ++level) {
+    for (int level = 1; level <= kStationCount; ++level) {
         SCOPED_TRACE(level);
         const Station& station = *stationOf(level);
         show<eng::Node>(eng::Scene::create());

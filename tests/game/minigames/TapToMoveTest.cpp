@@ -31,9 +31,7 @@ class TapToMoveTest : public ::testing::Test, public testing::SceneDriver {
     TapToMoveTest() : SceneDriver(testing::ScenePack::Default) {}
 
     void resetTo(bool tapToMove) {
-        resetGameStateToProcessStart();
-        isIphone5 = true;
-        I5_Width = 132;
+        testing::resetProcessForScenes();
         Tap_To_Move = tapToMove;
     }
 

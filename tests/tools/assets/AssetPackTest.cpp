@@ -1,7 +1,7 @@
 // The default asset pack against the game: every asset name the game's sources quote is in the
 // catalogue, and every catalogue entry is in the generated pack and loads.
+#include "engine/audio/Mp3Info.h"
 #include "tools/assets/Catalogue.h"
-#include "tools/assets/Mp3Info.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -185,6 +187,9 @@ TEST(AssetCatalogue, VoicesSpeakMendedSentences) {
         {"uh uyh not that one.mp3", "Uh-oh, not that one"},
         {"oh you newed to try again.mp3", "you need to try again"},
         {"Thats the strawberry flavou.mp3", "strawberry flavour"},
+        // true to the picture: the letters hang until caught, the pattern's pieces are candies
+        {"catch all these letters.mp3", "hanging in the tree"},
+        {"All the lollipops are growing in the garden.mp3", "drag the right candy"},
     };
     for (const auto& [file, words] : mended) {
         const Entry* e = find(file);
@@ -255,7 +260,7 @@ TEST_F(AssetPack, SoundsDecode) {
         if (e.kind != Kind::Sound && e.kind != Kind::Voice && e.kind != Kind::Music)
             continue;
         std::string path = packPath(std::string(folderOf(e.kind)) + "/" + e.name);
-        Mp3Info info = readMp3File(path);
+        eng::Mp3Info info = eng::readMp3File(path);
         EXPECT_TRUE(info.valid) << e.name << " is not an MP3 stream";
         EXPECT_GT(info.seconds, 0.04) << e.name;
         EXPECT_LT(info.seconds, 30.0) << e.name;
@@ -396,7 +401,7 @@ TEST_F(AssetPack, TalkingAnimationsLastAsLongAsTheirLines) {
     // The opening run plays its question half a second after the lip-sync starts.
     for (Talk t : {Talk{"Left_To_Right_Lipsing", "Are you ready for the fun.mp3", 0.5},
                    Talk{"Tap_2", "tap_2.mp3", 0}, Talk{"Tap_3", "tap_1.mp3", 0}}) {
-        double line = readMp3File(packPath(std::string("sounds/") + t.voice)).seconds;
+        double line = eng::readMp3File(packPath(std::string("sounds/") + t.voice)).seconds;
         double anim = animationDuration(popup["animations"][t.animation]);
         EXPECT_GT(anim, t.startsAfter + line) << t.animation << " ends before " << t.voice;
         EXPECT_LT(anim, t.startsAfter + line + 1.0) << t.animation << " drags on after " << t.voice;
@@ -405,6 +410,84 @@ TEST_F(AssetPack, TalkingAnimationsLastAsLongAsTheirLines) {
         double d = animationDuration(popup["animations"][pose]);
         EXPECT_GE(d, 1.0) << pose;
         EXPECT_LE(d, 3.0) << pose;
+    }
+}
+
+// The letter game locks letter taps while the heroine catches one: for the walk time plus Walk1 plus
+// Walk3 plus 0.3 s when she walks, Walk3 plus Walk4 plus 0.3 s when she does not. Her praise comes at
+// the end of Walk4; a tap that came before it would stop her and her praise with her.
+TEST_F(AssetPack, TheLetterCatchEndsWithinItsTapLock) {
+    nlohmann::json heroine = nlohmann::json::parse(readFile(packPath("skeletons/Phase_3.json")));
+    auto length = [&](const char* name) { return animationDuration(heroine["animations"][name]); };
+    const double walk1 = length("Walk1"), walk3 = length("Walk3"), walk4 = length("Walk4");
+    const double frame = 1.0 / 60, margin = 0.3;
+    struct Catch {
+        const char* how;
+        double praiseAt, lockEnds;
+    };
+    for (const Catch& c : {Catch{"walking", walk1 + walk3 + walk4, walk1 + walk3 + margin},
+                           Catch{"standing", walk3 + walk4, walk3 + walk4 + margin}}) {
+        EXPECT_LE(c.praiseAt + 2 * frame, c.lockEnds)
+            << "caught " << c.how << ": her praise comes at " << c.praiseAt
+            << " s (after the walk), the lock ends at " << c.lockEnds << " s: shorten Walk4";
+    }
+}
+
+namespace {
+
+// Relative luminance of an sRGB pixel, and the contrast ratio of two luminances.
+double luminance(Uint8 r, Uint8 g, Uint8 b) {
+    auto linear = [](Uint8 c) {
+        double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+} // namespace
+
+// The white letters stand out 3:1 at least from the ball they are drawn on, all round it.
+TEST_F(AssetPack, LettersStandOutFromTheirBalls) {
+    for (char l = 'a'; l <= 'z'; ++l) {
+        const std::string name = std::string("Phase3_alpha_") + l + ".png";
+        SCOPED_TRACE(name);
+        SDL_Surface* loaded = IMG_Load(packPath("images/" + name).c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(s, nullptr);
+        auto pixel = [&](int x, int y) {
+            const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            return std::array<Uint8, 4>{p[0], p[1], p[2], p[3]};
+        };
+        int white = 0;
+        for (int y = 30; y < 85; ++y)
+            for (int x = 30; x < 80; ++x) {
+                auto p = pixel(x, y);
+                white += p[0] > 245 && p[1] > 245 && p[2] > 245;
+            }
+        EXPECT_GT(white, 100) << "no white letter on the ball";
+        if (l == 'l') { // its tail: the bottom of the letter reaches out well right of its stem
+            int left = s->w, right = 0;
+            for (int y = 30; y < 85; ++y)
+                for (int x = 30; x < 80; ++x) {
+                    auto p = pixel(x, y);
+                    if (p[0] > 245 && p[1] > 245 && p[2] > 245)
+                        left = std::min(left, x), right = std::max(right, x);
+                }
+            EXPECT_GE(right - left, 15) << "the l is a bare bar";
+        }
+        const double letter = luminance(255, 255, 255);
+        for (auto [x, y] : {std::pair{55, 20}, std::pair{55, 93}, std::pair{19, 57}, std::pair{91, 57},
+                            std::pair{30, 80}, std::pair{80, 34}}) {
+            auto p = pixel(x, y);
+            ASSERT_EQ(p[3], 255) << "the ball at " << x << ", " << y;
+            EXPECT_GE(contrast(letter, luminance(p[0], p[1], p[2])), 3.0) << "at " << x << ", " << y;
+        }
+        SDL_FreeSurface(s);
     }
 }
 

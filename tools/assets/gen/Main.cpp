@@ -1,18 +1,25 @@
 // assetgen: writes the default asset pack.
 //
-//   assetgen --out DIR --stamps DIR [--sheet FILE] [--previews DIR] [--jobs N] [--force]
+//   assetgen --out DIR --stamps DIR [--sheet FILE] [--previews DIR] [--po DIR] [--jobs N] [--force]
+//   assetgen --list-voices [CODE]     the voice lines (of a language) as "file<TAB>sentence" rows
+//   assetgen --voices-pot             the translators' template of the voice lines
 //
+// The languages' lines come from the catalogues in --po (the source tree's po/ by default) and are
+// made after the English ones, whose lengths they are paced by.
 // Every catalogue entry is made by its recipe unless its stamp (a hash of the entry, its recipe version
 // and the generator version) says that the files in the pack are already the ones the recipe makes.
 // Entries are made in parallel on a pool of threads; skeletons come last because their talking
 // animations are timed on the voice files.
+#include "engine/audio/Mp3Info.h"
 #include "tools/assets/Catalogue.h"
-#include "tools/assets/Mp3Info.h"
+#include "tools/assets/gen/Languages.h"
 #include "tools/assets/gen/Process.h"
 #include "tools/assets/gen/Recipes.h"
 
 #include <sched.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +38,7 @@ namespace {
 
 struct Options {
     std::string out, stamps, sheet, previews;
+    std::string po = LV_PO_DIR;
     unsigned jobs = 0;
     bool force = false;
 };
@@ -55,6 +63,9 @@ bool parseArgs(int argc, char** argv, Options& o) {
                 return false;
         } else if (a == "--previews") {
             if (!value(o.previews))
+                return false;
+        } else if (a == "--po") {
+            if (!value(o.po))
                 return false;
         } else if (a == "--jobs") {
             std::string n;
@@ -105,6 +116,8 @@ std::string recipeKey(const Entry& e, const VoiceLength& voiceLength) {
       << '|' << e.a << '|' << e.b << '|' << e.text << '|' << e.texture << '|' << e.maxSeconds << '|';
     if (e.fillSeconds > 0)
         k << "fill" << e.fillSeconds << '|';
+    if (!e.language.empty() && e.kind == Kind::Voice) // paced by its English line
+        k << e.language << kTranslatedVoiceVersion << '|' << voiceLength(englishNameOf(e)) << '|';
     switch (e.kind) {
     case Kind::Picture: {
         auto it = pictureBook().find(e.recipe);
@@ -177,6 +190,17 @@ class Generator {
                 fail(e.name, "no recipe '" + e.recipe + "'");
         if (!errors_.empty())
             return report(start);
+        std::vector<std::string> problems;
+        translated_ = languageVoices(entries(), opt_.po, opt_.stamps + "/work/catalogues", problems);
+        for (Entry& picture :
+             languagePictures(entries(), opt_.po, opt_.stamps + "/work/catalogues", problems))
+            translated_.push_back(std::move(picture));
+        for (const std::string& p : problems)
+            std::fprintf(stderr, "assetgen: %s\n", p.c_str());
+        for (const auto& e : translated_) {
+            fs::create_directories(fs::path(opt_.stamps) / e.language);
+            fs::create_directories(fs::path(opt_.out) / folderOf(e.kind) / e.language);
+        }
 
         std::vector<const Entry*> first, last;
         for (const auto& e : entries()) {
@@ -184,10 +208,15 @@ class Generator {
                 continue;
             (e.kind == Kind::Skeleton ? last : first).push_back(&e);
         }
+        for (const auto& e : translated_)
+            last.push_back(&e);
         runAll(first);
         runAll(last);
         prune();
-        if (!writeFileAtomically(opt_.out + "/NOTICE.txt", packNotice()))
+        std::string err = writeTextCatalogues(opt_.po, opt_.out, opt_.stamps + "/work/catalogues");
+        if (!err.empty())
+            fail("locale", err);
+        if (!writeFileAtomically(opt_.out + "/NOTICE.txt", packNotice() + languagesNotice()))
             fail("NOTICE.txt", "cannot write the pack's notice");
         if (errors_.empty() && !opt_.sheet.empty())
             contactSheet();
@@ -196,6 +225,7 @@ class Generator {
 
   private:
     Options opt_;
+    std::vector<Entry> translated_; // the languages' voice lines
     std::mutex mutex_;
     std::vector<std::string> errors_;
     std::atomic<int> made_{0}, current_{0};
@@ -208,7 +238,7 @@ class Generator {
     }
 
     double voiceLength(const std::string& file) const {
-        Mp3Info info = readMp3File(opt_.out + "/sounds/" + file);
+        eng::Mp3Info info = eng::readMp3File(opt_.out + "/sounds/" + file);
         return info.valid ? info.seconds : 0.0;
     }
 
@@ -298,14 +328,21 @@ class Generator {
             if (e.kind == Kind::Atlas)
                 wanted.insert("skeletons/" + e.name);
         }
-        for (const char* sub : {"images", "sounds", "music", "skeletons", "particles"}) {
+        std::vector<std::string> folders = {"images", "sounds", "music", "skeletons", "particles"};
+        for (const auto& e : translated_) {
+            wanted.insert(packFilesOf(e).front());
+            folders.push_back(std::string(folderOf(e.kind)) + "/" + e.language);
+        }
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        for (const std::string& sub : folders) {
             std::error_code ec;
             for (const auto& f : fs::directory_iterator(fs::path(opt_.out) / sub, ec)) {
-                std::string rel = std::string(sub) + "/" + f.path().filename().string();
+                std::string rel = sub + "/" + f.path().filename().string();
                 if (f.is_regular_file() && !wanted.count(rel)) {
                     fs::remove(f.path(), ec);
                     ++pruned_;
-                    if (std::string(sub) == "images")
+                    if (sub == "images")
                         picturesChanged_ = true;
                 }
             }
@@ -338,19 +375,35 @@ class Generator {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--list-voices") {
+    if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--list-voices") {
         // One voice line a row: its file name, a tab, the sentence it speaks (for
         // tools/assets/measure-voices.sh).
-        for (const auto& e : entries())
+        std::vector<Entry> lines = entries();
+        if (argc == 3) {
+            std::vector<std::string> problems;
+            fs::path scratch = fs::temp_directory_path() / ("assetgen-" + std::to_string(getpid()));
+            lines = languageVoices(entries(), LV_PO_DIR, scratch.string(), problems);
+            std::error_code ignored;
+            fs::remove_all(scratch, ignored);
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [&](const Entry& e) { return e.language != argv[2]; }),
+                        lines.end());
+        }
+        for (const auto& e : lines)
             if (e.kind == Kind::Voice)
-                std::printf("%s\t%s\n", e.name.c_str(), e.text.c_str());
+                std::printf("%s\t%s\n", englishNameOf(e).c_str(), e.text.c_str());
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--voices-pot") {
+        std::fputs(voicesTemplate(entries()).c_str(), stdout);
         return 0;
     }
     Options o;
     if (!parseArgs(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: assetgen --out DIR --stamps DIR [--sheet FILE] [--previews DIR] [--jobs N] "
-                     "[--force]\n       assetgen --list-voices\n");
+        std::fprintf(
+            stderr,
+            "usage: assetgen --out DIR --stamps DIR [--sheet FILE] [--previews DIR] [--po DIR] "
+            "[--jobs N] [--force]\n       assetgen --list-voices [CODE]\n       assetgen --voices-pot\n");
         return 2;
     }
     return Generator(std::move(o)).run();

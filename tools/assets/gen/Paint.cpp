@@ -202,8 +202,8 @@ double textWidth(cairo_t* cr, const std::string& text, double size) {
 }
 
 void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill,
-                 Rgb outlineColor, double outlineWidth) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+                 Rgb outlineColor, double outlineWidth, const char* face) {
+    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);

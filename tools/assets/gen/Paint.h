@@ -74,10 +74,13 @@ void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha
 // A soft dark ellipse under things standing on the ground.
 void groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.25);
 
-// Text centred on (cx, cy), bold, with an outline of the given width (0: none).
+// Text centred on (cx, cy), bold, with an outline of the given width (0: none), in the given face.
 void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill,
-                 Rgb outlineColor, double outlineWidth);
+                 Rgb outlineColor, double outlineWidth, const char* face = "DejaVu Sans");
 double textWidth(cairo_t* cr, const std::string& text, double size);
+// The typeface of the letters a child learns to read (Andika: a tailed l, a single-storey a and g), or
+// the system's fallback where it is missing.
+inline constexpr const char* kReaderFace = "Andika";
 
 // Scenery pieces drawn at a place of the canvas.
 void drawCloud(cairo_t* cr, double cx, double cy, double w, double h, double alpha = 1.0);

@@ -1,6 +1,7 @@
 // Pictures of the board: the meadow, the winding candy path with its 100 tiles, the tokens and the die.
 #include "tools/assets/gen/Recipes.h"
 
+#include "game/app/StationFacts.h"
 #include "game/board/BoardTiles.h"
 
 #include <array>
@@ -13,8 +14,8 @@ namespace {
 using namespace palette;
 
 bool isStation(int tile) {
-    for (int s : game::kStationTiles)
-        if (s == tile)
+    for (const game::StationFact& station : game::kStationFacts)
+        if (station.tile == tile)
             return true;
     return false;
 }
@@ -94,7 +95,8 @@ P boardPath(const Entry&) {
         flatFill(cr, darker(tileColour(t), 0.1), 0.35);
     }
     // Stations stand out with a golden star under their number, above the neighbouring tiles.
-    for (int t : game::kStationTiles) {
+    for (const game::StationFact& station : game::kStationFacts) {
+        const int t = station.tile;
         double x, y;
         pathPoint(t, x, y);
         pathStar(cr, x, y, 40, 26, 8);

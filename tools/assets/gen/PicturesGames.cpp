@@ -455,13 +455,50 @@ P grass(const Entry& e) {
     return c;
 }
 
+// The tailed l of the readers' typeface (its glyph "l.TailL", which a plain "l" does not reach without
+// the font's feature): an l with a tail is not taken for a capital I or a one.
+constexpr unsigned long kTailedL = 2765;
+
+// One letter in the readers' typeface, centred on (cx, cy), with an outline; the l with its tail where
+// the font has it (the glyph is as tall as a plain l and wider), else the plain l.
+void readerLetter(cairo_t* cr, char l, double cx, double cy, double size, Rgb fill, Rgb outlineColor,
+                  double outlineWidth) {
+    cairo_select_font_face(cr, kReaderFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t plain, tailed;
+    cairo_text_extents(cr, "l", &plain);
+    cairo_glyph_t glyph{kTailedL, 0, 0};
+    cairo_glyph_extents(cr, &glyph, 1, &tailed);
+    bool hasTail =
+        std::abs(tailed.height - plain.height) < plain.height * 0.1 && tailed.width > plain.width * 1.4;
+    if (l != 'l' || !hasTail) {
+        centredText(cr, std::string(1, l), cx, cy, size, fill, outlineColor, outlineWidth, kReaderFace);
+        return;
+    }
+    glyph.x = cx - tailed.width / 2 - tailed.x_bearing;
+    glyph.y = cy - tailed.height / 2 - tailed.y_bearing;
+    cairo_new_path(cr);
+    cairo_glyph_path(cr, &glyph, 1);
+    setColor(cr, outlineColor);
+    cairo_set_line_width(cr, outlineWidth * 2);
+    cairo_stroke_preserve(cr);
+    setColor(cr, fill);
+    cairo_fill(cr);
+}
+
+// Thirteen deep colours, each at least 3:1 against the white letter even at the ball's lighter top,
+// so that neighbouring letters of the alphabet never share one; none is the green of the tree's crown.
 Rgb letterColour(char l) {
-    const Rgb ring[] = {red, orange, hex(0xe8b400), green, blue, purple, rose, hex(0x0aa5a5)};
-    return ring[(l - 'a') % 8];
+    const Rgb ring[] = {hex(0xc62828), hex(0x1565c0), hex(0x8e24aa), hex(0xb85c00), hex(0x00796b),
+                        hex(0xd81b60), hex(0x283593), hex(0x795548), hex(0x2e7d32), hex(0x827717),
+                        hex(0x455a64), hex(0x880e4f), hex(0x212121)};
+    return ring[(l - 'a') % 13];
 }
 
 P letter(const Entry& e) {
-    // Normal, pressed and highlight pictures of a letter: a candy ball with the letter on it.
+    // Normal, pressed and highlight pictures of a letter: a candy ball with the letter on it, in the
+    // early readers' typeface, as large as the ball holds, and a white rim that parts the ball from
+    // the crown behind it.
     char l = static_cast<char>(e.a);
     int variant = e.b;
     auto c = canvas(110, 110);
@@ -476,15 +513,18 @@ P letter(const Entry& e) {
         cairo_pattern_destroy(g);
         col = lighter(col, 0.2);
     }
-    double r = variant == 1 ? 41 : 45;
+    double r = variant == 1 ? 44 : 48;
     if (variant == 1)
         col = darker(col, 0.25);
-    pathCircle(cr, 55, 57, r);
-    candyFill(cr, col, 5);
+    pathCircle(cr, 55, 57, r + 4);
+    flatFill(cr, darker(col, 0.4));
+    pathCircle(cr, 55, 57, r + 1);
+    flatFill(cr, white);
+    pathCircle(cr, 55, 57, r - 2);
+    flatFill(cr, col);
     if (variant != 1)
-        shine(cr, 38, 34, 15, 8, 0.55);
-    std::string text(1, l);
-    centredText(cr, text, 55, 57, variant == 1 ? 56 : 62, white, darker(col, 0.55), 4);
+        shine(cr, 36, 32, 12, 6, 0.45);
+    readerLetter(cr, l, 55, 57, variant == 1 ? 66 : 74, white, darker(col, 0.5), 3);
     if (variant == 2) { // a thick golden ring and four sparkles: "this one!" even without colour
         pathCircle(cr, 55, 57, r + 4);
         outline(cr, hex(0xffe14a), 7);
@@ -840,9 +880,15 @@ P hiddenTree(const Entry& e) {
     return c;
 }
 
+constexpr double kHiddenThingScale = 0.6;
+
 P hiddenThing(const Entry& e) {
+    // Drawn small in the middle of its picture, so that the closed front over it hides it whole.
     auto c = canvas(100, 100);
     cairo_t* cr = c->cr();
+    cairo_translate(cr, 50, 50);
+    cairo_scale(cr, kHiddenThingScale, kHiddenThingScale);
+    cairo_translate(cr, -50, -50);
     switch (e.a) {
     case 1: // a red candy apple
         pathCircle(cr, 50, 58, 36);
@@ -954,6 +1000,8 @@ P hiddenFront(const Entry& e, bool glow) {
             cairo_close_path(cr);
             candyFill(cr, leaf, 4);
         }
+        // Tufts of grass at its foot close the gaps between the trunks of firs that stand side by side.
+        drawGrassTuft(cr, w / 2.0, h, w - 6, 34, darker(leaf, 0.1));
         drawFlower(cr, w * 0.38, h * 0.62, 7, glow ? yellow : pink);
         drawFlower(cr, w * 0.6, h * 0.36, 7, white);
         break;
@@ -969,6 +1017,7 @@ P hiddenFront(const Entry& e, bool glow) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, w * 0.7, h * 0.55, w * 0.22, 0, 2 * kPi);
         candyFill(cr, leaf, 4);
+        drawGrassTuft(cr, w / 2.0, h, w * 0.78, h * 0.32, darker(leaf, 0.1)); // beside the trunk, too
         drawFlower(cr, w * 0.4, h * 0.35, 8, glow ? yellow : pink);
         drawFlower(cr, w * 0.65, h * 0.5, 8, white);
         break;
@@ -998,7 +1047,7 @@ void addGamePictures(PictureBook& b) {
     b["letters_bg"] = {1, lettersBackground};
     b["letters_tree"] = {2, lettersTree};
     b["grass"] = {1, grass};
-    b["letter"] = {2, letter};
+    b["letter"] = {5, letter};
     b["count_bg"] = {1, countBackground};
     b["count_grass"] = {1, countGrass};
     b["count_tree"] = {1, countTree};
@@ -1014,9 +1063,9 @@ void addGamePictures(PictureBook& b) {
     b["hidden_bg"] = {1, hiddenBackground};
     b["hidden_front_bg"] = {1, hiddenFrontBackground};
     b["hidden_tree"] = {1, hiddenTree};
-    b["hidden_thing"] = {1, hiddenThing};
-    b["hidden_front"] = {2, [](const Entry& e) { return hiddenFront(e, false); }};
-    b["hidden_front_glow"] = {2, [](const Entry& e) { return hiddenFront(e, true); }};
+    b["hidden_thing"] = {3, hiddenThing};
+    b["hidden_front"] = {4, [](const Entry& e) { return hiddenFront(e, false); }};
+    b["hidden_front_glow"] = {4, [](const Entry& e) { return hiddenFront(e, true); }};
 }
 
 } // namespace lv::assets

@@ -329,12 +329,15 @@ P stoveFront(const Entry&) {
     return c;
 }
 
+// The knob reads as the button the next tap is: while the stove is off it is the green "ON" button
+// ("Tap on the ON button"), while it burns the red "OFF" button ("Tap on the Off button"). Its pointer
+// tells the state: up when off, turned when on.
 P stoveKnob(const Entry& e) {
     bool on = e.a == 1;
     auto c = canvas(110, 110);
     cairo_t* cr = c->cr();
     pathCircle(cr, 55, 55, 50);
-    candyFill(cr, on ? hex(0x4cd06a) : hex(0xff6b6b), 5);
+    candyFill(cr, on ? hex(0xff6b6b) : hex(0x4cd06a), 5);
     pathCircle(cr, 55, 55, 36);
     candyFill(cr, white, 3);
     cairo_save(cr);
@@ -343,7 +346,7 @@ P stoveKnob(const Entry& e) {
     pathRoundedRect(cr, -8, -34, 16, 40, 8);
     candyFill(cr, hex(0x4b4660), 2);
     cairo_restore(cr);
-    centredText(cr, on ? "ON" : "OFF", 55, 90, 15, on ? hex(0x1f7a36) : hex(0xa02020), white, 2);
+    centredText(cr, on ? "OFF" : "ON", 55, 90, 15, on ? hex(0xa02020) : hex(0x1f7a36), white, 2);
     return c;
 }
 
@@ -480,13 +483,33 @@ P paintPot(const Entry& e) {
     cairo_curve_to(cr, 50, 92, 58, 92, 58, 86);
     cairo_curve_to(cr, 58, 72, 70, 70, 72, 52);
     flatFill(cr, col);
-    pathCircle(cr, 90, 90, 16);
-    candyFill(cr, col, 3);
-    // A number of dots shows the pot's place: colours that look alike still differ.
-    for (int i = 0; i < e.a; ++i) {
-        pathCircle(cr, 30 + i * 9, 110, 3);
-        flatFill(cr, darker(col, 0.4));
+    // Each pot wears its own shape on its front, so that pots of colours that look alike (3 and 6 are
+    // the same) still differ at a glance.
+    const double x = 60, y = 96;
+    cairo_new_path(cr);
+    switch (e.a) {
+    case 1:
+        pathCircle(cr, x, y, 15);
+        break;
+    case 2:
+        pathStar(cr, x, y, 18, 8, 5);
+        break;
+    case 3:
+        pathHeart(cr, x, y, 30);
+        break;
+    case 4:
+        pathPolygon(cr, x, y + 2, 18, 3);
+        break;
+    case 5:
+        pathRoundedRect(cr, x - 14, y - 14, 28, 28, 4);
+        break;
+    default:
+        pathPolygon(cr, x, y, 17, 6);
+        break;
     }
+    candyFill(cr, darker(col, 0.2), 2.5);
+    pathCircle(cr, 95, 74, 12);
+    candyFill(cr, col, 3);
     return c;
 }
 
@@ -548,7 +571,7 @@ void addKitchenPictures(PictureBook& b) {
     b["stove_top"] = {1, stoveTop};
     b["stove_flame"] = {2, stoveFlame};
     b["stove_front"] = {1, stoveFront};
-    b["stove_knob"] = {1, stoveKnob};
+    b["stove_knob"] = {2, stoveKnob};
     b["bowl"] = {1, bowl};
     b["bowl_liquid"] = {1, bowlLiquid};
     b["bowl_shadow"] = {1, bowlShadow};
@@ -556,7 +579,7 @@ void addKitchenPictures(PictureBook& b) {
     addKitchenCoolingPictures(b);
     b["candy_part"] = {1, candyPart};
     b["side_panel"] = {1, sidePanel};
-    b["paint_pot"] = {1, paintPot};
+    b["paint_pot"] = {2, paintPot};
     b["arrow"] = {1, arrow};
     b["brush"] = {1, brush};
     addKitchenFacePictures(b);

@@ -65,7 +65,7 @@ P trayIce(const Entry&) {
     return c;
 }
 
-P fridge(const Entry&) {
+P fridge(const Entry& e) {
     auto c = canvas(600, 700);
     cairo_t* cr = c->cr();
     pathRoundedRect(cr, 6, 6, 588, 688, 40);
@@ -82,7 +82,7 @@ P fridge(const Entry&) {
         flatFill(cr, white, 0.5);
     }
     // Above the top of the shut door.
-    centredText(cr, "COOL", 300, 29, 28, white, hex(0x2d5f8a), 3);
+    centredText(cr, pictureWord(e, "COOL"), 300, 29, 28, white, hex(0x2d5f8a), 3);
     return c;
 }
 
@@ -113,6 +113,24 @@ P fridgeDoor(const Entry& e) {
     return c;
 }
 
+// The mark of the cooling bar's good window (40 … 60 % of its 292-point fill, so 58 points high): a
+// green frame with a star on either side, drawn over the bar so that its fill shows through.
+P goodWindow(const Entry&) {
+    auto c = canvas(84, 70);
+    cairo_t* cr = c->cr();
+    pathRoundedRect(cr, 14, 6, 56, 58, 10);
+    flatFill(cr, hex(0x4cd06a), 0.25);
+    pathRoundedRect(cr, 14, 6, 56, 58, 10);
+    cairo_set_line_width(cr, 5);
+    cairo_set_source_rgb(cr, 0.12, 0.55, 0.25);
+    cairo_stroke(cr);
+    for (double x : {8.0, 76.0}) {
+        pathStar(cr, x, 35, 8, 3.5, 5);
+        candyFill(cr, hex(0xffd23f), 1.5);
+    }
+    return c;
+}
+
 } // namespace
 
 void addKitchenCoolingPictures(PictureBook& b) {
@@ -123,6 +141,7 @@ void addKitchenCoolingPictures(PictureBook& b) {
     b["tray_ice"] = {1, trayIce};
     b["fridge"] = {2, fridge};
     b["fridge_door"] = {1, fridgeDoor};
+    b["good_window"] = {1, goodWindow};
 }
 
 } // namespace lv::assets

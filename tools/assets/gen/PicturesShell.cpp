@@ -1,6 +1,7 @@
 // Pictures of the splash, the title screen, the buttons, the popups and the particles.
 #include "tools/assets/gen/Recipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lv::assets {
@@ -142,7 +143,10 @@ P titlePart(const Entry& e) {
     }
     case 2: { // words on the ribbon
         auto c = canvas(460, 80);
-        centredText(c->cr(), "a sweet adventure", 230, 40, 40, white, darker(rose, 0.45), 4);
+        const std::string words = pictureWord(e, "a sweet adventure");
+        // A longer translation is written smaller, to stay on the ribbon.
+        const double size = std::min(40.0, 40 * 420 / textWidth(c->cr(), words, 40));
+        centredText(c->cr(), words, 230, 40, size, white, darker(rose, 0.45), 4);
         return c;
     }
     case 3: { // the ribbon
@@ -346,16 +350,18 @@ P exitButton(const Entry& e) {
     return c;
 }
 
+// The task popup's card. Its place is fixed low and near the left edge: it is no wider and no taller
+// than lets it end inside the screen there.
 P blueCard(const Entry&) {
-    auto c = canvas(440, 520);
+    auto c = canvas(400, 390);
     cairo_t* cr = c->cr();
-    pathRoundedRect(cr, 6, 6, 428, 508, 46);
+    pathRoundedRect(cr, 6, 6, 388, 378, 46);
     candyFill(cr, hex(0x2f7fe0), 8);
-    pathRoundedRect(cr, 26, 26, 388, 468, 34);
+    pathRoundedRect(cr, 26, 26, 348, 338, 34);
     candyFill(cr, hex(0x5aa8ff), 0);
     Scatter s(3);
     for (int i = 0; i < 14; ++i) {
-        pathStar(cr, s.between(50, 390), s.between(50, 470), 12, 5, 5);
+        pathStar(cr, s.between(50, 350), s.between(50, 340), 12, 5, 5);
         flatFill(cr, white, 0.35);
     }
     return c;
@@ -482,7 +488,7 @@ void addShellPictures(PictureBook& b) {
     b["dimmer"] = {1, dimmer};
     b["exit_box"] = {1, exitBox};
     b["exit_button"] = {3, exitButton};
-    b["blue_card"] = {1, blueCard};
+    b["blue_card"] = {2, blueCard};
     b["hand"] = {1, hand};
     b["shadow"] = {1, shadow};
     b["particle_sparkle"] = {1, particleSparkle};

@@ -29,6 +29,11 @@ struct PictureRecipe {
     DrawFn draw;
 };
 using PictureBook = std::map<std::string, PictureRecipe>;
+// A word a picture writes: the English one, or the entry's translation when it is a language's copy
+// (the words are message ids of the catalogues in po/).
+inline std::string pictureWord(const Entry& e, const char* english) {
+    return e.text.empty() ? std::string(english) : e.text;
+}
 
 void addShellPictures(PictureBook& book);
 void addBoardPictures(PictureBook& book);

@@ -17,7 +17,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kSkeletonVersion = 10;
+constexpr int kSkeletonVersion = 12;
 // The tractors' own recipe version, on top of the skeletons' one.
 constexpr int kTractorVersion = 3;
 using json = nlohmann::ordered_json;
@@ -472,9 +472,9 @@ void addHeroineParts(Rig& r, double s, bool withBag) {
     }
 }
 
-// Bones and slots of the heroine, all sizes times s; feet at the origin.
-void addHeroineBody(Rig& r, double s, bool withBag) {
-    r.bone("root", "", 0, 0);
+// Bones and slots of the heroine, all sizes times s; feet at the origin, or `lift` above it.
+void addHeroineBody(Rig& r, double s, bool withBag, double lift = 0) {
+    r.bone("root", "", 0, lift);
     r.bone("body", "root", 0, 150 * s);
     r.bone("legL", "root", -42 * s, 150 * s);
     r.bone("legR", "root", 42 * s, 150 * s);
@@ -543,9 +543,11 @@ void run(Anim& a, double d, bool happy, double s) {
 }
 
 void buildPopup(Rig& r, const VoiceLength& voice) {
-    const double s = 1.0;
+    // The task popup stands her far below the screen's edge (its place is fixed): her feet are lifted
+    // by as much, so that she stands whole on the bottom of the screen in front of her card.
+    const double s = 1.0, lift = 330;
     addHeroineParts(r, s, false);
-    addHeroineBody(r, s, false);
+    addHeroineBody(r, s, false, lift);
     {
         auto& a = r.anim("Idle2_EB");
         idle(a, 2.4, {1.6});
@@ -750,12 +752,14 @@ void buildCatcher(Rig& r) {
         a.show("Mouth", {{0, "mouth"}, {0.3, "mouth_open"}});
     }
     {
+        // The bag comes down with the letter in it. Short: the letter game's tap lock after a catch
+        // ends 0.3 s after Walk3, and her praise waits for the end of this.
         auto& a = r.anim("Walk4");
-        a.rotate("armL", {{0, -150}, {0.45, 0}});
-        a.rotate("armR", {{0, 150}, {0.45, 0}});
-        a.move("bag", {{0, bagUpX, bagUpY}, {0.15, bagUpX, bagUpY + 10}, {0.45, 0, 0}});
-        a.rotate("head", {{0, 8}, {0.45, 0}});
-        a.show("Mouth", {{0, "mouth_open"}, {0.4, "mouth"}});
+        a.rotate("armL", {{0, -150}, {0.2, 0}});
+        a.rotate("armR", {{0, 150}, {0.2, 0}});
+        a.move("bag", {{0, bagUpX, bagUpY}, {0.07, bagUpX, bagUpY + 10}, {0.2, 0, 0}});
+        a.rotate("head", {{0, 8}, {0.2, 0}});
+        a.show("Mouth", {{0, "mouth_open"}, {0.18, "mouth"}});
     }
     {
         auto& a = r.anim("End");

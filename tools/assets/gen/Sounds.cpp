@@ -1,6 +1,8 @@
 // Voice lines (spoken by festival's HTS voice, slowed for small children, encoded to MP3), sound effects and
 // the title music (synthesised tone by tone). Every sound is kept soft: short envelopes, no hard clicks,
 // quiet noise, and a normalised level a little under full scale.
+#include "engine/audio/Mp3Info.h"
+#include "tools/assets/gen/Languages.h"
 #include "tools/assets/gen/Process.h"
 #include "tools/assets/gen/Recipes.h"
 
@@ -17,7 +19,13 @@ namespace {
 
 constexpr int kVoiceVersion = 5;
 constexpr int kEffectVersion = 4;
-constexpr int kMusicVersion = 2;
+constexpr int kMusicVersion = 3;
+// How much longer than its English line a translated line without a fixed wait may be, in seconds.
+constexpr double kTranslationSlack = 0.4;
+// A clear, slow voice for small children: speaking rates (1: the voice's own pace; lower is slower), and
+// what the padding and the encoder's last frames add to the spoken length.
+constexpr double kSlowRate = 0.85, kSlowestRate = 0.72, kFastestRate = 1.25;
+constexpr double kPadding = 0.05 + 0.2, kEncoderTail = 0.12;
 
 using Args = std::vector<std::string>;
 // Every sox call runs with -D (no dither noise) and -R (its noise generators seeded the same every
@@ -141,28 +149,31 @@ double wavSeconds(const std::string& path) {
     return 0;
 }
 
-// One line spoken by the HTS voice of the festival synthesiser at the given speaking rate (1: its own
-// pace; lower is slower).
-std::string speak(const std::string& text, double rate, const std::string& wav, const Job& job) {
-    std::string textFile = job.workDir + "/line.txt";
+// One line spoken by the festival synthesiser in the line's language at the given speaking rate (1: the
+// voice's own pace; lower is slower).
+std::string speak(const Entry& e, double rate, const std::string& wav, const Job& job) {
+    const SpeakingVoice& voice = voiceOf(e.language);
+    std::string textFile = job.workDir + "/line.txt", text, err;
+    if (!encodeForVoice(e.text, voice, text, err))
+        return err;
     if (!writeFileAtomically(textFile, text + "\n"))
         return "cannot write the line's text";
     std::ostringstream pace;
-    pace << "(set! hts_engine_params (cons (list \"-r\" " << rate << ") hts_engine_params))";
+    if (voice.hts)
+        pace << "(set! hts_engine_params (cons (list \"-r\" " << rate << ") hts_engine_params))";
+    else
+        pace << "(Parameter.set 'Duration_Stretch " << 1 / rate << ")";
     return runProgram(
-        {"text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-eval", pace.str(), "-o", wav, textFile},
+        {"text2wave", "-eval", "(" + voice.festivalVoice + ")", "-eval", pace.str(), "-o", wav, textFile},
         job.workDir);
 }
 
-std::string makeVoice(const Entry& e, const Job& job) {
+std::string speakAtEnglishPace(const Entry& e, const std::string& raw, const Job& job) {
     // A clear, slow voice for small children. A line that has a wait to fill is spoken at the pace that
     // makes it end a little before the wait does; a line that the scene stops after a fixed time is
     // spoken faster until it fits, with room for the padding and the encoder's last frames.
-    constexpr double kSlowRate = 0.85, kSlowestRate = 0.72, kFastestRate = 1.25;
-    constexpr double kPadding = 0.05 + 0.2, kEncoderTail = 0.12;
-    std::string raw = job.workDir + "/raw.wav", clean = job.workDir + "/clean.wav";
     double rate = kSlowRate;
-    std::string err = speak(e.text, rate, raw, job);
+    std::string err = speak(e, rate, raw, job);
     if (!err.empty())
         return err;
     if (e.fillSeconds > 0) {
@@ -171,12 +182,12 @@ std::string makeVoice(const Entry& e, const Job& job) {
         double have = wavSeconds(raw);
         if (have > 0 && want > 0) {
             rate = std::clamp(rate * have / want, kSlowestRate, kFastestRate);
-            err = speak(e.text, rate, raw, job);
+            err = speak(e, rate, raw, job);
             for (int tries = 0;
                  err.empty() && tries < 4 && wavSeconds(raw) + kPadding + kEncoderTail > e.fillSeconds;
                  ++tries) {
                 rate = std::min(kFastestRate, rate * 1.05);
-                err = speak(e.text, rate, raw, job);
+                err = speak(e, rate, raw, job);
             }
         }
     }
@@ -184,8 +195,42 @@ std::string makeVoice(const Entry& e, const Job& job) {
                                wavSeconds(raw) + kPadding + kEncoderTail > e.maxSeconds &&
                                faster < kFastestRate;) {
         faster = std::min(kFastestRate, faster + 0.1);
-        err = speak(e.text, faster, raw, job);
+        err = speak(e, faster, raw, job);
     }
+    return err;
+}
+
+// A translated line keeps to the times the scenes were made with: it comes about as near to the end of
+// its wait as the English line does, and ends before it. Where the scene has no fixed wait, the English
+// line's length is the wait, with a little slack. A line is spoken again only when its first take is
+// too long or clearly too short, as every take costs a synthesis.
+std::string speakAtTranslatedPace(const Entry& e, const std::string& raw, const Job& job) {
+    eng::Mp3Info english = eng::readMp3File(job.packDir + "/sounds/" + englishNameOf(e));
+    if (!english.valid)
+        return "its English line " + englishNameOf(e) + " is not made";
+    const double wait = e.fillSeconds > 0  ? e.fillSeconds
+                        : e.maxSeconds > 0 ? e.maxSeconds
+                                           : english.seconds + kTranslationSlack;
+    const double aim = std::min(english.seconds, wait - 0.3);
+    const double shortBy = e.fillSeconds > 0 || e.maxSeconds > 0 ? 0.5 : 1.0; // allowed before a new take
+    auto spoken = [&] { return wavSeconds(raw) + kPadding + kEncoderTail; };
+    double rate = kSlowRate;
+    std::string err = speak(e, rate, raw, job);
+    if (err.empty() && (spoken() > wait || spoken() < aim - shortBy)) {
+        rate = std::clamp(rate * spoken() / aim, kSlowestRate, kFastestRate);
+        err = speak(e, rate, raw, job);
+    }
+    for (int tries = 0; err.empty() && tries < 6 && spoken() > wait && rate < kFastestRate; ++tries) {
+        rate = std::min(kFastestRate, rate * 1.05);
+        err = speak(e, rate, raw, job);
+    }
+    return err;
+}
+
+std::string makeVoice(const Entry& e, const Job& job) {
+    std::string raw = job.workDir + "/raw.wav", clean = job.workDir + "/clean.wav";
+    std::string err =
+        e.language.empty() ? speakAtEnglishPace(e, raw, job) : speakAtTranslatedPace(e, raw, job);
     if (!err.empty())
         return err;
     err = runProgram({"sox", "-D", "-R", raw, "-r", "44100", clean, "pad", "0.05", "0.2", "gain", "-n", "-3"},
@@ -221,7 +266,11 @@ std::string makeEffect(const Entry& e, const Job& job) {
     return encode(wav, e, job);
 }
 
-// The title music: a bright little tune over a soft bass, eight bars played twice, made to loop.
+// The title music: a little tune over a soft bass, eight bars played twice, made to loop. It is mastered
+// under the voices, which play over it at full volume: the tune, which shares the voices' band, is kept
+// soft against the bass, the middle of that band is dipped, and the whole peaks far under full scale,
+// so that the quietest line still speaks 10 dB above the music's loudest second and the two together
+// never clip.
 std::string makeMusic(const Entry& e, const Job& job) {
     const double beat = 0.32;
     struct Note {
@@ -249,7 +298,7 @@ std::string makeMusic(const Entry& e, const Job& job) {
         return err;
     };
     for (const auto& n : melody) {
-        std::string err = note(n.pitch, n.beats * beat, -6, melodyFiles);
+        std::string err = note(n.pitch, n.beats * beat, -16, melodyFiles);
         if (!err.empty())
             return err;
     }
@@ -272,8 +321,8 @@ std::string makeMusic(const Entry& e, const Job& job) {
     err = runProgram(cat, job.workDir);
     if (!err.empty())
         return err;
-    err = runProgram({"sox", "-D", "-R", "-m", mel, low, out, "lowpass", "5000", "reverb", "35", "repeat",
-                      "1", "gain", "-n", "-5"},
+    err = runProgram({"sox", "-D",     "-R", "-m",        mel,    low,    out,  "lowpass", "5000", "reverb",
+                      "35",  "repeat", "1",  "equalizer", "1000", "1.0q", "-6", "gain",    "-n",   "-25"},
                      job.workDir);
     if (!err.empty())
         return err;

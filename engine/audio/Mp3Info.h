@@ -1,15 +1,15 @@
-// Reads the frame headers of an MPEG audio (MP3) file: how many frames it has, its sample rate and how
-// long it plays. Used by the pack generator to time talking animations and by the pack test to check
-// that every sound is a well-formed MP3 stream.
 #pragma once
+// Mp3Info: reads the frame headers of an MPEG audio (MP3) file: how many frames it has, its sample rate
+// and how long it plays, without decoding it. Header-only and free of the rest of the engine, so that
+// the asset pack's generator can time its talking animations with it too.
+
+#include "engine/core/FileRead.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-namespace lv::assets {
+namespace eng {
 
 struct Mp3Info {
     bool valid = false;
@@ -67,12 +67,12 @@ inline Mp3Info readMp3Info(const std::vector<std::uint8_t>& d) {
     return info;
 }
 
+// Read as every sound is: a regular file within a sound file's bound, or nothing.
 inline Mp3Info readMp3File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, error;
+    if (!readOutsideFile(path, FileKind::Sound, text, error))
         return {};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return readMp3Info(bytes);
+    return readMp3Info(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-} // namespace lv::assets
+} // namespace eng
