@@ -224,6 +224,14 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
+std::vector<Vec2> ParticleSystem::particlePositions() const {
+    std::vector<Vec2> positions;
+    positions.reserve(particles_.size());
+    for (const Particle& p : particles_)
+        positions.push_back(p.pos);
+    return positions;
+}
+
 void ParticleSystem::resetSystem() {
     if (empty_)
         return;

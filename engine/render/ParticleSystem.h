@@ -50,6 +50,8 @@ class ParticleSystem : public Node {
     void stopSystem();
     bool isActive() const { return active_; }
     int getParticleCount() const { return static_cast<int>(particles_.size()); }
+    // Where the live particles are, in the system's own space.
+    std::vector<Vec2> particlePositions() const;
     const ParticleDef& getDef() const { return def_; }
     bool isEmpty() const { return empty_; }
 

@@ -72,6 +72,19 @@ eng::Vec2 KitchenMixing::parkingPoint() {
     return design(100000, 100000);
 }
 
+eng::ParticleSystem* KitchenMixing::pourStreamOf(int k) const {
+    switch (k) {
+    case kJug:
+        return waterPour_.get();
+    case kSyrup:
+        return syrupPour_.get();
+    case kSugarSpoon:
+        return sugarPour_.get();
+    default:
+        return fruitPour_.get();
+    }
+}
+
 bool KitchenMixing::isPopupOpen() const {
     return popup_->getScaleX() > 0.5f;
 }

@@ -64,6 +64,8 @@ class KitchenMixing final : public KitchenStep {
     eng::Sprite* syrupLiquid() const { return syrupLiquid_.get(); }
     eng::Sprite* sugar() const { return sugar_.get(); }
     eng::Sprite* mixture() const { return mixture_.get(); }
+    // The stream that tool k pours with (the cups share the flavour's stream).
+    eng::ParticleSystem* pourStreamOf(int k) const;
     eng::Node* flavourPopup() const { return popup_.get(); }
     eng::Sprite* flavourChoice(int n) const { return choices_[n].get(); }
     bool isPopupOpen() const;

@@ -7,6 +7,8 @@
 #include "game/common/Layout.h"
 #include "game/common/SceneHelpers.h"
 
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -21,6 +23,14 @@ eng::Vec2 middleOf(const eng::Node* node) {
     eng::Size size = node->getContentSize();
     return {size.width / 2, size.height / 2};
 }
+
+// The stream of the mixture from the tilted bowl's low lip, in the bowl's own offsets (screen units),
+// and how long it shows once a mould starts to fill. It is only drawn: nothing waits for it.
+constexpr eng::Vec2 kLipOffset{95, -30};
+constexpr float kStreamSeconds = 0.35f;
+constexpr float kStreamWidthScale = 0.9f;
+constexpr int kStreamZ = 1;
+constexpr double kDegreesPerRadian = 57.29577951308232;
 
 eng::Ptr<eng::ActionInterval> sway(float degrees) {
     return eng::seq({eng::delay(2.0), eng::rotateTo(0.3, degrees), eng::rotateTo(0.3, 0)});
@@ -70,6 +80,10 @@ void KitchenMoulds::build() {
     createSprite(bowl_.get(), "Phs8_Step2_Bowl_Handle1.png", middle, 2);
     createSprite(bowl_.get(), "Phs8_Step2_Bowl_Handle3.png", middle, 2)->setColor(colour);
     createSprite(bowl_.get(), "Phs8_Step2_Bowl_Liquid.png", middle + eng::Vec2(0, 10))->setColor(colour);
+
+    stream_ = createSprite(&k.layer(), "Prtcl_Drop.png", parked(), kStreamZ);
+    stream_->setColor(colour);
+    stream_->setVisible(false);
 
     pourProbe_ = createSprite(&k.layer(), "Phs8_Sugar.png", parked(), 5);
     pourProbe_->setScale(0.2f);
@@ -197,15 +211,41 @@ void KitchenMoulds::bringTheBowl() {
                                                    HintAnimation::kHintForever, 1);
 }
 
+// The stream hangs from the bowl's lip to the spout's point, a stretched drop tinted like the mixture.
+void KitchenMoulds::placeStream() {
+    eng::Vec2 lip = bowl_->getPosition() + kLipOffset, end = pourProbe_->getPosition();
+    eng::Vec2 along = end - lip;
+    eng::Size drop = stream_->getContentSize();
+    stream_->setPosition((lip + end) * 0.5f);
+    stream_->setRotation(static_cast<float>(std::atan2(along.x, along.y) * kDegreesPerRadian));
+    stream_->setScale(kStreamWidthScale * AverageScale(),
+                      drop.height > 0 ? lip.distance(end) / drop.height : 0);
+}
+
+void KitchenMoulds::pourInto() {
+    stream_->stopAllActions();
+    stream_->setVisible(true);
+    placeStream();
+    stream_->runAction(eng::seq({eng::delay(kStreamSeconds), eng::make<eng::Hide>()}));
+}
+
+void KitchenMoulds::stopStream() {
+    stream_->stopAllActions();
+    stream_->setVisible(false);
+}
+
 void KitchenMoulds::moveBowl(eng::Vec2 point) {
     bowl_->setPosition(point);
     pourProbe_->setPosition(point + pourOffset());
+    if (stream_->isVisible())
+        placeStream();
     for (int k = 1; k <= kSticks; ++k) {
         eng::Sprite* m = mould(k);
         if (pourProbe_->getPosition().distance(placeOfMould(k)) <= forgivingSnap(kPourDistance) &&
             m->getNumberOfRunningActions() == 0 && m->getScaleX() <= 0) {
             m->runAction(eng::scaleTo(0.2, 1.0f));
             m->setTag(kFilledTag);
+            pourInto();
             break;
         }
     }
@@ -230,6 +270,7 @@ void KitchenMoulds::touchEnded(const eng::Touch& touch) {
     if (selectedTool_ == 0 || !finger_.isOwnedBy(touch))
         return;
     if (selectedTool_ == kBowlTool) {
+        stopStream();
         bowl_->runAction(eng::spawn({eng::moveTo(0.2, trayHome()), eng::rotateTo(0.2, 0)}));
     } else {
         if (stickCount_ == 1)

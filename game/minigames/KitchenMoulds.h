@@ -6,8 +6,9 @@
 // dragged stick hangs 80 units above the finger and snaps to the next free place on the tray as soon
 // as it comes within kSnapDistance of it during the drag, not on release. After the third stick the
 // bowl slides in; tilted while held, it pours from a spout kPourOffset from its middle, and each
-// mould that the spout passes within kPourDistance of fills once. A stick or the bowl let go
-// elsewhere goes home. Distances are measured in the kitchen layer's space; guided play makes both
+// mould that the spout passes within kPourDistance of fills once, with a short stream running into it
+// from the bowl's lip (a picture only: no rule waits for it). A stick or the bowl let go elsewhere goes
+// home. Distances are measured in the kitchen layer's space; guided play makes both
 // half as wide again.
 #include "game/common/OneFingerDrag.h"
 #include "game/minigames/KitchenStep.h"
@@ -45,6 +46,8 @@ class KitchenMoulds final : public KitchenStep {
     eng::Sprite* mould(int k) const { return moulds_[k - 1].get(); }
     eng::Sprite* bowl() const { return bowl_.get(); }
     eng::Sprite* pourProbe() const { return pourProbe_.get(); }
+    // The mixture's stream from the bowl into the mould that is filling; only a picture.
+    eng::Sprite* stream() const { return stream_.get(); }
     // Where placed stick k / mould k lies, in the kitchen layer's space.
     eng::Vec2 placeOfStick(int k) const;
     eng::Vec2 placeOfMould(int k) const;
@@ -63,6 +66,9 @@ class KitchenMoulds final : public KitchenStep {
     void layStick(eng::Sprite* stick);
     void moveBowl(eng::Vec2 point);
     void bringTheBowl();
+    void pourInto();
+    void placeStream();
+    void stopStream();
     bool allMouldsFilled() const;
     void hideHint();
     void showStickHint(float delay);
@@ -77,6 +83,7 @@ class KitchenMoulds final : public KitchenStep {
     eng::Ptr<eng::Sprite> looseSticks_[kSticks];
     eng::Ptr<eng::Sprite> bowl_;
     eng::Ptr<eng::Sprite> pourProbe_;
+    eng::Ptr<eng::Sprite> stream_;
 };
 
 } // namespace game

@@ -215,6 +215,29 @@ TEST_F(KitchenMouldsAndFridgeTest, EachMouldFillsOnceAndTheThirdLeadsToTheFridge
     EXPECT_EQ(fridge->kitchenStep(), 4);
 }
 
+TEST_F(KitchenMouldsAndFridgeTest, AStreamRunsFromTheBowlIntoTheMouldThatFillsAndNowhereElse) {
+    auto* step = showStep<KitchenMoulds>(3);
+    layAllSticks(step);
+    driver.touchDown(centreOf(step->bowl()));
+    eng::Sprite* stream = step->stream();
+
+    driver.touchMove(fingerForSpout(step->placeOfMould(1) + eng::Vec2(21, 0)));
+    EXPECT_FALSE(stream->isVisible()) << "no stream where no mould fills";
+    driver.touchMove(fingerForSpout(step->placeOfMould(1)));
+    ASSERT_TRUE(stream->isVisible());
+    eng::Rect box = stream->getBoundingBox();
+    EXPECT_TRUE(box.containsPoint(step->placeOfMould(1))) << "it lands in the mould";
+    EXPECT_GT(box.maxY(), step->placeOfMould(1).y + 150) << "it starts at the bowl's lip, high above";
+    EXPECT_EQ(stream->getColor(), step->mould(1)->getColor()) << "the mixture's colour";
+    driver.advance(0.4);
+    EXPECT_FALSE(stream->isVisible()) << "the mould is full";
+
+    driver.touchMove(fingerForSpout(step->placeOfMould(2)));
+    EXPECT_TRUE(stream->isVisible());
+    driver.touchUp(fingerForSpout(step->placeOfMould(2)));
+    EXPECT_FALSE(stream->isVisible()) << "the bowl let go stops pouring";
+}
+
 // ---- the fridge -----------------------------------------------------------------------------------
 
 TEST_F(KitchenMouldsAndFridgeTest, TheFridgeOpensForTheTrayAndStaysShutDuringTheFirst40Percent) {

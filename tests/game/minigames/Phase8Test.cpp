@@ -229,6 +229,46 @@ TEST_F(Phase8Test, EachPourFillsThePlateAndMakesTheNextToolDue) {
     EXPECT_TRUE(waitUntilDue(step, KitchenMixing::kFlavourButton)) << "the flavour button comes up";
 }
 
+TEST_F(Phase8Test, EveryStreamFallsIntoThePlateAndNotPastIt) {
+    // The jug, the bottle and the spoon rise while they pour and their streams rise with them: a drop
+    // never falls below where its stream began, and where the stream ends at the top of the pour is on
+    // the plate.
+    Phase8* kitchen = showStep(1);
+    KitchenMixing* step = mixing(kitchen);
+    eng::Rect plate = step->plate()->getBoundingBox();
+    for (int tool : {KitchenMixing::kJug, KitchenMixing::kSyrup, KitchenMixing::kSugarSpoon}) {
+        SCOPED_TRACE(tool);
+        eng::ParticleSystem* stream = step->pourStreamOf(tool);
+        ASSERT_FALSE(stream->isEmpty()) << "the pack's stream is loaded";
+        pour(kitchen, tool);
+        bool began = false;
+        float startY = 0, lowest = 1e9f;
+        eng::Vec2 end; // the lowest drop of the stream's last frame
+        for (double until = driver.time() + 3; driver.time() < until; driver.step()) {
+            if (!stream->isActive() || stream->getParticleCount() == 0)
+                continue;
+            if (!began)
+                startY = stream->getPositionY();
+            began = true;
+            end = {0, 1e9f};
+            for (eng::Vec2 drop : stream->particlePositions()) {
+                eng::Vec2 at =
+                    step->plate()->getParent()->convertToNodeSpace(stream->convertToWorldSpace(drop));
+                lowest = std::min(lowest, at.y);
+                EXPECT_TRUE(at.x >= plate.minX() && at.x <= plate.maxX()) << at.x;
+                if (at.y < end.y)
+                    end = at;
+            }
+        }
+        ASSERT_TRUE(began) << "the stream ran";
+        EXPECT_GE(lowest, startY - 4)
+            << "a drop fell below where the stream began (by more than a frame's fall)";
+        EXPECT_TRUE(plate.containsPoint(end)) << end.x << ", " << end.y;
+        ASSERT_TRUE(waitUntilDue(step, tool == KitchenMixing::kSugarSpoon ? KitchenMixing::kFlavourButton
+                                                                          : tool + 1));
+    }
+}
+
 TEST_F(Phase8Test, AChosenFlavourTintsTheCupsAndSpeaksItsNameExceptForLime) {
     struct Case {
         int flavour;

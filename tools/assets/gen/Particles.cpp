@@ -9,7 +9,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kParticleVersion = 2;
+constexpr int kParticleVersion = 3;
 
 struct Colour {
     double r, g, b, a;
@@ -52,19 +52,25 @@ Emitter emitterFor(const std::string& recipe) {
         e.spreadX = 512, e.spreadY = 200;
         e.start = {1, 1, 1, 0.9}, e.startVar = {0, 0, 0.2, 0.1}, e.finish = {1, 1, 1, 0};
         e.size = 18, e.sizeVar = 10, e.finishSize = 4, e.blendDst = 1;
-    } else if (recipe == "water" || recipe == "syrup" || recipe == "fruit") { // a pouring stream
-        bool syrup = recipe == "syrup", fruit = recipe == "fruit";
-        e.maxParticles = fruit ? 40 : 120, e.duration = fruit ? 0.3 : -1, e.life = syrup ? 0.8 : 0.6;
-        e.lifeVar = 0.1, e.angle = 270, e.angleVar = 8, e.speed = syrup ? 150 : 260, e.speedVar = 40;
-        e.gravityY = syrup ? -400 : -500, e.spreadX = syrup ? 8 : 6, e.spreadY = 2;
-        e.start = syrup   ? Colour{0.95, 0.65, 0.15, 1}
-                  : fruit ? Colour{0.9, 0.3, 0.45, 1}
-                          : Colour{0.4, 0.75, 1, 0.9};
-        e.finish = e.start, e.finish.a = 0.3;
+    } else if (recipe == "water" || recipe == "syrup") { // a pouring stream
+        // The kitchen lifts the jug and the bottle while they pour, and the stream goes up with them:
+        // it falls slower than its emitter rises, so its lowest drop never goes below where the
+        // pour began, and it is short enough to end inside the mixing plate at the pour's top.
+        bool syrup = recipe == "syrup";
+        e.maxParticles = 120, e.life = syrup ? 0.55 : 0.5, e.lifeVar = 0.05, e.angle = 270, e.angleVar = 4;
+        e.speed = syrup ? 80 : 120, e.speedVar = 15, e.gravityY = syrup ? -250 : -300;
+        e.spreadX = syrup ? 7 : 5, e.spreadY = 2;
+        e.start = syrup ? Colour{0.95, 0.65, 0.15, 1} : Colour{0.4, 0.75, 1, 0.9};
+        e.finish = e.start, e.finish.a = 0.5;
         e.size = syrup ? 20 : 16, e.sizeVar = 4, e.finishSize = syrup ? 14 : 10;
-    } else if (recipe == "sugar") { // fine white grains
-        e.maxParticles = 150, e.life = 0.7, e.lifeVar = 0.2, e.angle = 270, e.angleVar = 18;
-        e.speed = 120, e.speedVar = 40, e.gravityY = -500, e.spreadX = 12, e.spreadY = 2;
+    } else if (recipe == "fruit") { // two short drips from the tilted cup into the middle of the plate
+        e.maxParticles = 40, e.duration = 0.3, e.life = 0.35, e.lifeVar = 0.05, e.angle = 270, e.angleVar = 6;
+        e.speed = 150, e.speedVar = 20, e.gravityY = -500, e.spreadX = 6, e.spreadY = 2;
+        e.start = {0.9, 0.3, 0.45, 1}, e.finish = e.start, e.finish.a = 0.5;
+        e.size = 16, e.sizeVar = 4, e.finishSize = 10;
+    } else if (recipe == "sugar") { // fine white grains, lifted with the spoon like the streams
+        e.maxParticles = 150, e.life = 0.5, e.lifeVar = 0.05, e.angle = 270, e.angleVar = 10;
+        e.speed = 80, e.speedVar = 20, e.gravityY = -300, e.spreadX = 12, e.spreadY = 2;
         e.start = {1, 1, 1, 1}, e.finish = {1, 1, 1, 0.6}, e.size = 7, e.sizeVar = 3;
     } else if (recipe == "smoke") { // soft steam above the pot
         e.maxParticles = 30, e.life = 2.5, e.lifeVar = 0.8, e.angle = 90, e.angleVar = 20, e.speed = 40;

@@ -17,7 +17,7 @@ namespace lv::assets {
 
 namespace {
 
-constexpr int kSkeletonVersion = 12;
+constexpr int kSkeletonVersion = 13;
 // The tractors' own recipe version, on top of the skeletons' one.
 constexpr int kTractorVersion = 3;
 using json = nlohmann::ordered_json;
@@ -362,6 +362,11 @@ std::vector<std::pair<double, double>> swing(double duration, double amp, int cy
 
 const Rgb kSkin = hex(0xffd7b8), kHair = hex(0xd2467d), kDress = hex(0xff7eb6);
 
+// The letter game's bag: small, and held in front of her hand rather than out at her side, so that at
+// the leftmost letter, mirrored, it still ends inside the screen.
+constexpr int kBagWidth = 66, kBagHeight = 62;
+constexpr double kBagInward = -25;
+
 void addHeroineParts(Rig& r, double s, bool withBag) {
     auto S = [s](double v) { return static_cast<int>(std::lround(v * s)); };
     r.part("head", S(270), S(260), [](cairo_t* cr, double w, double h) {
@@ -455,7 +460,7 @@ void addHeroineParts(Rig& r, double s, bool withBag) {
         candyFill(cr, hex(0xe2336b), w * 0.05);
     });
     if (withBag) {
-        r.part("bag", 80, 74, [](cairo_t* cr, double w, double h) {
+        r.part("bag", kBagWidth, kBagHeight, [](cairo_t* cr, double w, double h) {
             cairo_new_path(cr);
             cairo_move_to(cr, w * 0.1, h * 0.25);
             cairo_line_to(cr, w * 0.9, h * 0.25);
@@ -498,7 +503,7 @@ void addHeroineBody(Rig& r, double s, bool withBag, double lift = 0) {
     r.slot("Mouth", "head", "mouth", 0, 58 * s);
     r.attach("Mouth", "mouth_open", 0, 58 * s);
     if (withBag)
-        r.slot("Bag", "bag", "bag", 0, 0);
+        r.slot("Bag", "bag", "bag", kBagInward, 0);
 }
 
 void idle(Anim& a, double d, std::vector<double> blinks) {
@@ -676,7 +681,7 @@ void buildCatcher(Rig& r) {
     // scene mirrors her to walk left. A caught letter falls to about 345 points above her feet (the
     // scene shows her at 0.9): she lifts the bag over her head to just that height.
     const double s = 0.45;
-    const double bagUpX = -115 * s, bagUpY = 350 - 250 * s;
+    const double bagUpX = -115 * s - kBagInward, bagUpY = 350 - 250 * s;
     addHeroineParts(r, s, true);
     addHeroineBody(r, s, true);
     {
