@@ -19,6 +19,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -70,6 +71,20 @@ class DesktopApp {
     // Ends run() after the frame under way (the game's own way out); the exit code is 0.
     void quit() { running_ = false; }
 
+    // The loop's parts, for a host that turns the loop itself (the browser's frame callback): begin()
+    // opens the window and launches the game (false when either fails, the window closed again);
+    // turn() handles the waiting events, ticks the Director for the wall time gone by and shows the
+    // frame, and is false once the loop should end; finish() ends the game and closes the window.
+    bool begin();
+    bool turn();
+    void finish();
+    // How long until the next step of the Director is due (0 or less: now).
+    double secondsToNextStep() const;
+    // The game goes to the background or comes back (a host's own sign of being hidden or shown).
+    void setBackground(bool background);
+    // The window, once begin() has opened it.
+    SDL_Window* window() const { return window_; }
+
   private:
     bool openWindow();
     void closeWindow();
@@ -96,6 +111,11 @@ class DesktopApp {
     Size frameSize_;   // and how big it is there
     std::map<long long, int> fingers_;
     int nextTouchId_ = 1; // the mouse is touch 0
+    double ticksPerSecond_ = 1;
+    uint64_t last_ = 0; // the performance counter at the last turn
+    double owed_ = 0;   // wall time not yet ticked, in seconds
+    long long frames_ = 0;
+    bool firstFrameShown_ = false;
 };
 
 } // namespace eng
