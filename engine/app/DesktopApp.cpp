@@ -335,6 +335,11 @@ void DesktopApp::finish() {
     closeWindow();
 }
 
+void DesktopApp::relayout() {
+    updateLayout();
+    Engine::get().extension<Graphics>().renderer().invalidateFrame();
+}
+
 void DesktopApp::setBackground(bool background) {
     background ? enterBackground() : enterForeground();
 }
@@ -450,12 +455,18 @@ void DesktopApp::handleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_EXPOSED: // uncovered: the whole frame goes to the screen again
         Engine::get().extension<Graphics>().renderer().invalidateFrame();
         break;
-    case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (options_.focusIsForeground)
+            enterBackground();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
         enterBackground();
         break;
-    case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!options_.focusIsForeground)
+            break;
+        [[fallthrough]];
+    case SDL_WINDOWEVENT_RESTORED:
         if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED))
             enterForeground();
         break;

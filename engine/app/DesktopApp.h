@@ -43,6 +43,7 @@ struct DesktopOptions {
     int maxFrames = 0;                     // stop after so many drawn frames; 0: until the window closes
     bool kiosk = false;       // closing the window and Alt+F4 do nothing; Ctrl+Shift+Q quits (for adults)
     bool ignoreInput = false; // a replay plays: the user's touches, keys and focus changes are not passed on
+    bool focusIsForeground = true; // losing the focus sends the game to the background (not in a page)
     std::function<void()> beforeEachFrame; // called before every tick of the Director (replay, autoplay)
     // Called once, after the first frame that shows the whole first scene has gone to the screen: the
     // time to start what that frame did not need (the sound device, the fonts).
@@ -82,6 +83,8 @@ class DesktopApp {
     double secondsToNextStep() const;
     // The game goes to the background or comes back (a host's own sign of being hidden or shown).
     void setBackground(bool background);
+    // The window's size changed by the host's hand: the design area is fitted again.
+    void relayout();
     // The window, once begin() has opened it.
     SDL_Window* window() const { return window_; }
 

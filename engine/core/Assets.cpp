@@ -33,6 +33,11 @@ Assets::Assets(std::string root) : root_(std::move(root)) {
     indexFolder(root_, 0);
 }
 
+void Assets::refresh() {
+    if (!root_.empty() && isFolder(root_))
+        indexFolder(root_, 0);
+}
+
 void Assets::indexFolder(const std::string& folder, int depth) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
