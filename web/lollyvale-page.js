@@ -92,6 +92,15 @@
     sceneShown: function (name) {
       window.lollyvale.scenes.push({ name: name, at: performance.now() });
     },
+    switchesShown: function (music, effects) {
+      window.lollyvale.switches = { music: music, effects: effects };
+    },
+    boardShown: function (turn, heroineTarget, heroineReached, catTarget, catReached) {
+      window.lollyvale.board = {
+        turn: turn, heroineTarget: heroineTarget, heroineReached: heroineReached,
+        catTarget: catTarget, catReached: catReached
+      };
+    },
     showStats: function (frames, median, p99, longest, over33, scene, switches, games, seconds) {
       window.lollyvaleStats = {
         frames: frames, medianMs: median, p99Ms: p99, longestMs: longest, over33ms: over33,

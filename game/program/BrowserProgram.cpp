@@ -16,6 +16,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -97,6 +98,7 @@ struct PageGame {
     std::unique_ptr<eng::BrowserApp> page;
     int keptMusic = -1, keptEffects = -1;
     std::string shownScene;
+    std::array<int, 5> shownBoard{};
 };
 
 // The switches as the settings kept them (on when never kept), and kept again whenever a child turns one.
@@ -108,6 +110,7 @@ void restoreSwitches(PageGame& game) {
         effects = settings.getBool(kEffectsKey) ? 1 : 0;
     game.keptMusic = music;
     game.keptEffects = effects;
+    EM_ASM({ Module.switchesShown($0, $1); }, music, effects);
 }
 
 void keepSwitches(PageGame& game) {
@@ -119,6 +122,18 @@ void keepSwitches(PageGame& game) {
     settings.flush();
     game.keptMusic = music;
     game.keptEffects = effects;
+    EM_ASM({ Module.switchesShown($0, $1); }, music, effects);
+}
+
+// Where the figures stand, told to the page when it changes (window.lollyvale.board).
+void showBoard(PageGame& game) {
+    std::array<int, 5> board{Which_Char_Turn, Char1_Dice_Counter[kWalkTarget],
+                             Char1_Dice_Counter[kWalkReached], Char2_Dice_Counter[kWalkTarget],
+                             Char2_Dice_Counter[kWalkReached]};
+    if (board == game.shownBoard)
+        return;
+    game.shownBoard = board;
+    EM_ASM({ Module.boardShown($0, $1, $2, $3, $4); }, board[0], board[1], board[2], board[3], board[4]);
 }
 
 std::unique_ptr<PageGame>& runningGame() {
@@ -160,6 +175,7 @@ int runBrowserProgram(int argc, const char* const* argv) {
             g.shownScene = scene;
             EM_ASM({ Module.sceneShown(UTF8ToString($0)); }, scene.c_str());
         }
+        showBoard(g);
         if (g.autoplayOn)
             g.stats.frameDone(seconds * 1000, g.engine.director());
     };

@@ -5,8 +5,10 @@
 //
 // Its arguments come from the page's address: "?autoplay" lets the game play itself (with the frame
 // times and the memory reported in the page, window.lollyvaleStats), "?seed=N" fixes the random
-// numbers. In the page the music and voice switches are kept with the settings, so that a child who
-// switched the music off finds it off again after a reload.
+// numbers. The page is told of each scene shown, of where the board's figures stand and of the
+// switches (window.lollyvale.scenes, .board and .switches), for its own measures and its tests. In the page
+// the music and voice switches are kept with the settings, so that a child who switched the music off finds
+// it off again after a reload.
 namespace game {
 
 // Starts the game in the page; returns the exit code of a start that failed, else 0 at once.
