@@ -10,6 +10,7 @@ packages=(
   festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core
   librsvg2-bin
   xvfb xauth desktop-file-utils appstream file
+  emscripten dpkg-dev python3 nodejs npm chromium
 )
 if [ "${LV_WITH_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 

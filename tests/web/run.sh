@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the browser site and runs the browser test on it (headless Chromium). Used by ./test.
+# Builds the browser site and runs the browser test on it (headless Chromium). Used by ./test, which
+# gives its build folder: the site takes that build's asset pack.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/build-web.sh >/dev/null
+echo "Building the browser version"
+scripts/build-web.sh "${1:-build/release}" >/dev/null
 runner=build/web-test
 mkdir -p "$runner"
 cp tests/web/package.json tests/web/package-lock.json tests/web/BrowserTest.js "$runner/"
