@@ -19,8 +19,9 @@ if [ "$native" = build/release ]; then
 fi
 [ -d "$native/assets/images" ] || { echo "error: no asset pack in $native/assets" >&2; exit 1; }
 
-emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLV_BUILD_TESTS=OFF \
+emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DLV_BUILD_TESTS=OFF \
   -DLV_BUILD_BENCH=OFF -DLV_BUILD_ASSETS=OFF >/dev/null
+# Built for size: the program is most of what a page waits for before its first picture.
 cmake --build build/web-build -j "$jobs" --target lollyvale
 
 rm -rf build/web

@@ -40,7 +40,9 @@
       });
     return fetched[part.name];
   }
-  var firstPart = index.then(function (pack) { return fetchPart(pack.parts[0]); });
+  var firstPart = index.then(function (pack) {
+    return fetchPart(pack.parts[0]);
+  });
 
   function makeFolders(path) {
     var parts = path.split("/"), at = "";
@@ -91,6 +93,7 @@
     keepFiles: keepFiles,
     sceneShown: function (name) {
       window.lollyvale.scenes.push({ name: name, at: performance.now() });
+      if (name === "MainScreen" && window.lollyvale.titleShown) window.lollyvale.titleShown();
     },
     switchesShown: function (music, effects) {
       window.lollyvale.switches = { music: music, effects: effects };
@@ -116,7 +119,12 @@
         bar.style.width = "100%";
         document.getElementById("loading").style.display = "none";
         Module.callMain(args);
-        // The rest in the background, in the order the game needs them.
+        // The rest in the background, in the order the game needs them, once the title is shown (or
+        // after a few seconds): on a slow link the title's start does not share it.
+        var titleShown = new Promise(function (resolve) {
+          window.lollyvale.titleShown = resolve;
+          setTimeout(resolve, 4000);
+        });
         pack.parts.slice(1).reduce(function (before, part) {
           return before.then(function () {
             return fetchPart(part).then(function (bytes) {
@@ -125,7 +133,7 @@
               window.lollyvale.partsLoaded.push({ name: part.name, at: performance.now() });
             });
           });
-        }, Promise.resolve()).catch(function (e) {
+        }, titleShown).catch(function (e) {
           console.warn("lollyvale: a part of the pack did not load:", e.message);
         });
       }).catch(function (e) {

@@ -2,7 +2,7 @@
 """Puts the browser site together: the page, the program and the pack in parts.
 
 Usage: make-site.py WEB_BUILD ASSETS SITE
-The pack is cut into the parts of pack-parts.txt ("first" also holds the fonts and the privacy page;
+The pack is cut into the parts of pack-parts.txt ("first" also holds a font and the privacy page;
 files the list does not name go to "rest"). Each part is one file, pack/<part>.pack, and
 pack/index.json tells where each file lies in it and where the page's file system wants it.
 """
@@ -13,7 +13,9 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 web_build, assets, site = sys.argv[1:4]
-FONTS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"]
+# The title's words are in the regular font; the bold one (later scenes) comes with the board.
+FONTS = {"first": ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"],
+         "board": ["/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"]}
 
 os.makedirs(os.path.join(site, "pack"), exist_ok=True)
 for name in ("index.html", "lollyvale-page.js"):
@@ -44,7 +46,9 @@ for name, part in list(part_of.items()):
                     part_of[picture] = part
 
 files = {part: [] for part in order}
-files["first"] += [(font, font) for font in FONTS] + [(privacy, "/lollyvale/privacy.html")]
+for part, fonts in FONTS.items():
+    files[part] += [(font, font) for font in fonts]
+files["first"].append((privacy, "/lollyvale/privacy.html"))
 for folder, _, names in sorted(os.walk(assets)):
     for name in sorted(names):
         path = os.path.join(folder, name)
