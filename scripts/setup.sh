@@ -10,8 +10,13 @@ packages=(
   festival festvox-us-slt-hts lame sox libsox-fmt-mp3 fonts-dejavu-core
   librsvg2-bin
   xvfb xauth desktop-file-utils appstream file
-  emscripten dpkg-dev python3 nodejs npm chromium
+  dpkg-dev python3
 )
+# The browser version's tools; one whose command is already there (a newer Node.js with its own npm)
+# is not asked for.
+for tool in emscripten:emcc chromium:chromium nodejs:node npm:npm; do
+  command -v "${tool#*:}" >/dev/null 2>&1 || packages+=("${tool%%:*}")
+done
 if [ "${LV_WITH_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()

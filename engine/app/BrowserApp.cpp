@@ -67,6 +67,10 @@ void BrowserApp::turn() {
         }))
         Engine::get().assets().refresh(); // a part of the pack came in
     desktop_.turn();
+    if (relayoutNextTurn_) {
+        relayoutNextTurn_ = false;
+        desktop_.relayout();
+    }
     TextureCache& textures = Engine::get().extension<Graphics>().textures();
     while (emscripten_get_now() - started < options_.frameBudgetMs && textures.decodeWaitingPicture()) {
     }
@@ -79,8 +83,17 @@ void BrowserApp::fitToPage() {
     int height = EM_ASM_INT({ return window.innerHeight; });
     if (width <= 0 || height <= 0 || !desktop_.window())
         return;
+    // The canvas is sized in the page's points by its style, in pixels (points × the device's pixel
+    // ratio) by SDL; the design area is fitted again once SDL has seen the new size.
+    EM_ASM(
+        {
+            Module.canvas.style.width = $0 + "px";
+            Module.canvas.style.height = $1 + "px";
+        },
+        width, height);
     SDL_SetWindowSize(desktop_.window(), width, height);
     desktop_.relayout();
+    relayoutNextTurn_ = true;
 }
 
 // Names, sizes and times of the kept folder's files: a change means a write to keep.

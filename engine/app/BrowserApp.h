@@ -44,6 +44,7 @@ class BrowserApp {
     BrowserOptions options_;
     DesktopApp desktop_;
     long long turns_ = 0;
+    bool relayoutNextTurn_ = false;
     std::string keptSignature_;
 };
 
