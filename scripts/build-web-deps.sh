@@ -16,7 +16,7 @@ as_root=()
 
 # The sources come from the same Debian archive as the binary packages.
 source_entry=/etc/apt/sources.list.d/lollyvale-deb-src.sources
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list 2>/dev/null; then
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list.d/ /etc/apt/sources.list 2>/dev/null; then
   echo "Adding a deb-src entry for Debian's archive: $source_entry"
   "${as_root[@]}" tee "$source_entry" >/dev/null <<'SOURCES'
 Types: deb-src
