@@ -45,6 +45,7 @@ async function autoplay(browser) {
   await page.goto(`http://127.0.0.1:${port}/?autoplay&no-mistakes&seed=3`);
   const shotsTaken = new Set();
   const started = Date.now();
+  let lastProgress = started;
   for (;;) {
     await page.waitForTimeout(1000);
     const state = await page.evaluate(() => ({ stats: window.lollyvaleStats, scenes: window.lollyvale.scenes }));
@@ -57,6 +58,12 @@ async function autoplay(browser) {
         await page.waitForTimeout(wait);
         await page.screenshot({ path: path.join(out, name + ".png") });
       }
+    }
+    if (state.stats && Date.now() - lastProgress > 30000) {
+      lastProgress = Date.now();
+      console.error(`${Math.round((Date.now() - started) / 1000)} s: ${state.stats.scene}, game ${state.stats.gameSeconds.toFixed(0)} s, ` +
+                    `${names.length} scenes shown`);
+      await page.screenshot({ path: path.join(out, "latest.png") });
     }
     if (state.stats && state.stats.gamesPlayed >= 1) {
       await page.waitForTimeout(2500);
