@@ -14,9 +14,16 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin
   xvfb xauth x11-utils evilwm desktop-file-utils appstream file
-  debhelper dpkg-dev fakeroot lintian
+  debhelper dpkg-dev fakeroot lintian python3
 )
 if [ "${1:-}" = --test ]; then packages+=("${test_packages[@]}"); fi
+# The browser version's tools (./play --browser, and the browser test of ./test); one whose command is
+# already there (a newer Node.js with its own npm) is not asked for.
+if [ "${1:-}" = --test ] || [ "${1:-}" = --browser ]; then
+  for tool in emscripten:emcc chromium:chromium nodejs:node npm:npm python3:python3; do
+    command -v "${tool#*:}" >/dev/null 2>&1 || packages+=("${tool%%:*}")
+  done
+fi
 if [ "${LV_WITH_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()

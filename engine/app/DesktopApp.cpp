@@ -257,84 +257,112 @@ constexpr int kSettlingFrames = 60;
 } // namespace
 
 int DesktopApp::run() {
+    if (!begin())
+        return 1;
+    while (turn()) {
+        // Wait for the next step instead of spinning: nothing presented (a still screen, software,
+        // minimised) means no vsync to wait on. Rounded up, as a wait cut short turns the loop again
+        // and again until the step is due.
+        double wait = secondsToNextStep();
+        if (wait > 0)
+            SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
+    }
+    finish();
+    return 0;
+}
+
+bool DesktopApp::begin() {
     if (!openWindow()) {
         closeWindow();
-        return 1;
+        return false;
     }
     Engine& engine = Engine::get();
-    Director& director = engine.director();
     if (!app_.applicationDidFinishLaunching()) {
         log::error("Desktop", "the game did not start");
         closeWindow();
-        return 1;
+        return false;
     }
     SdlRenderer& renderer = engine.extension<Graphics>().renderer();
     renderer.setWaitForPictures(false); // a picture still decoding joins the frames when it is ready
     renderer.setIncremental(true);      // only what changed is drawn and shown
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double owed = kFrameSeconds; // the first frame ticks once
-    long long frames = 0;
-    bool firstFrameShown = false;
+    ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = SDL_GetPerformanceCounter();
+    owed_ = kFrameSeconds; // the first frame ticks once
+    frames_ = 0;
+    firstFrameShown_ = false;
     running_ = true;
     catchHangUp();
-    while (running_) {
-        SDL_Event event;
-        if (takeHangUp()) {
-            event.type = SDL_QUIT;
-            SDL_PushEvent(&event);
-        }
-        while (SDL_PollEvent(&event))
-            handle(event);
-        Uint64 now = SDL_GetPerformanceCounter();
-        owed = std::min(owed + static_cast<double>(now - last) / ticksPerSecond, kMaxCatchUpSeconds);
-        last = now;
-        bool ticked = owed >= kFrameSeconds;
-        while (owed >= kFrameSeconds) {
-            if (options_.beforeEachFrame)
-                options_.beforeEachFrame();
-            director.tick();
-            owed -= kFrameSeconds;
-        }
-        Uint64 frameStart = now;
-        bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
-        // While the window settles (its surface may be made again as it is shown and sized, without a
-        // word to us), every frame is drawn whole, so a still screen is never left black.
-        if (frames < kSettlingFrames)
-            renderer.invalidateFrame();
-        if (!minimised && renderer.drawFrame(director)) {
-            if (renderer.isSoftware()) { // the window's own pixels: only the changed part goes to the screen
-                if (renderer.sdl())
-                    SDL_RenderFlush(renderer.sdl());
-                const SDL_Rect& changed = renderer.changedArea();
-                SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
-            } else {
-                SDL_RenderPresent(renderer.sdl());
-            }
-            if (!firstFrameShown && renderer.picturesLeftOut() == 0) {
-                firstFrameShown = true;
-                if (options_.afterFirstFrame)
-                    options_.afterFirstFrame();
-            }
-        }
-        ++frames;
-        if (options_.afterEachFrame && ticked)
-            options_.afterEachFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                                        ticksPerSecond,
-                                    renderer.picturesLeftOut() == 0);
-        if (options_.maxFrames > 0 && frames >= options_.maxFrames)
-            running_ = false;
-        // Wait for the next step instead of spinning: nothing presented (a still screen, software,
-        // minimised) means no vsync to wait on. Rounded up, as a wait cut short turns the loop again
-        // and again until the step is due.
-        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
-        double wait = kFrameSeconds - owed - elapsed;
-        if (wait > 0)
-            SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
+    return true;
+}
+
+bool DesktopApp::turn() {
+    Director& director = Engine::get().director();
+    SdlRenderer& renderer = Engine::get().extension<Graphics>().renderer();
+    SDL_Event event;
+    if (takeHangUp()) {
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
     }
-    director.end();
+    while (SDL_PollEvent(&event))
+        handle(event);
+    Uint64 now = SDL_GetPerformanceCounter();
+    owed_ = std::min(owed_ + static_cast<double>(now - last_) / ticksPerSecond_, kMaxCatchUpSeconds);
+    last_ = now;
+    bool ticked = owed_ >= kFrameSeconds;
+    while (owed_ >= kFrameSeconds) {
+        if (options_.beforeEachFrame)
+            options_.beforeEachFrame();
+        director.tick();
+        owed_ -= kFrameSeconds;
+    }
+    Uint64 frameStart = now;
+    bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    // While the window settles (its surface may be made again as it is shown and sized, without a
+    // word to us), every frame is drawn whole, so a still screen is never left black.
+    if (frames_ < kSettlingFrames)
+        renderer.invalidateFrame();
+    if (!minimised && renderer.drawFrame(director)) {
+        if (renderer.isSoftware()) { // the window's own pixels: only the changed part goes to the screen
+            if (renderer.sdl())
+                SDL_RenderFlush(renderer.sdl());
+            const SDL_Rect& changed = renderer.changedArea();
+            SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+        } else {
+            SDL_RenderPresent(renderer.sdl());
+        }
+        if (!firstFrameShown_ && renderer.picturesLeftOut() == 0) {
+            firstFrameShown_ = true;
+            if (options_.afterFirstFrame)
+                options_.afterFirstFrame();
+        }
+    }
+    ++frames_;
+    if (options_.afterEachFrame && ticked)
+        options_.afterEachFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                    ticksPerSecond_,
+                                renderer.picturesLeftOut() == 0);
+    if (options_.maxFrames > 0 && frames_ >= options_.maxFrames)
+        running_ = false;
+    return running_;
+}
+
+double DesktopApp::secondsToNextStep() const {
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / ticksPerSecond_;
+    return kFrameSeconds - owed_ - elapsed;
+}
+
+void DesktopApp::finish() {
+    Engine::get().director().end();
     closeWindow();
-    return 0;
+}
+
+void DesktopApp::relayout() {
+    updateLayout();
+    Engine::get().extension<Graphics>().renderer().invalidateFrame();
+}
+
+void DesktopApp::setBackground(bool background) {
+    background ? enterBackground() : enterForeground();
 }
 
 Vec2 DesktopApp::toFrame(float windowX, float windowY) const {
@@ -448,12 +476,18 @@ void DesktopApp::handleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_EXPOSED: // uncovered: the whole frame goes to the screen again
         Engine::get().extension<Graphics>().renderer().invalidateFrame();
         break;
-    case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (options_.focusIsForeground)
+            enterBackground();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
         enterBackground();
         break;
-    case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!options_.focusIsForeground)
+            break;
+        [[fallthrough]];
+    case SDL_WINDOWEVENT_RESTORED:
         if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED))
             enterForeground();
         break;

@@ -20,6 +20,7 @@
 #include "engine/app/FullScreen.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,7 @@ struct DesktopOptions {
     int maxFrames = 0;                     // stop after so many drawn frames; 0: until the window closes
     bool kiosk = false;       // closing the window and Alt+F4 do nothing; Ctrl+Shift+Q quits (for adults)
     bool ignoreInput = false; // a replay plays: the user's touches, keys and focus changes are not passed on
+    bool focusIsForeground = true; // losing the focus sends the game to the background (not in a page)
     std::function<void()> beforeEachFrame; // called before every tick of the Director (replay, autoplay)
     // Called once, after the first frame that shows the whole first scene has gone to the screen: the
     // time to start what that frame did not need (the sound device, the fonts).
@@ -71,6 +73,22 @@ class DesktopApp {
     // Ends run() after the frame under way (the game's own way out); the exit code is 0.
     void quit() { running_ = false; }
 
+    // The loop's parts, for a host that turns the loop itself (the browser's frame callback): begin()
+    // opens the window and launches the game (false when either fails, the window closed again);
+    // turn() handles the waiting events, ticks the Director for the wall time gone by and shows the
+    // frame, and is false once the loop should end; finish() ends the game and closes the window.
+    bool begin();
+    bool turn();
+    void finish();
+    // How long until the next step of the Director is due (0 or less: now).
+    double secondsToNextStep() const;
+    // The game goes to the background or comes back (a host's own sign of being hidden or shown).
+    void setBackground(bool background);
+    // The window's size changed by the host's hand: the design area is fitted again.
+    void relayout();
+    // The window, once begin() has opened it.
+    SDL_Window* window() const { return window_; }
+
   private:
     bool openWindow();
     void closeWindow();
@@ -98,6 +116,11 @@ class DesktopApp {
     Size frameSize_;   // and how big it is there
     std::map<long long, int> fingers_;
     int nextTouchId_ = 1; // the mouse is touch 0
+    double ticksPerSecond_ = 1;
+    uint64_t last_ = 0; // the performance counter at the last turn
+    double owed_ = 0;   // wall time not yet ticked, in seconds
+    long long frames_ = 0;
+    bool firstFrameShown_ = false;
 };
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,8 @@ namespace eng {
 Engine::Engine(EngineConfig config)
     : dataDir_(config.dataDir), random_(config.seedFromOs ? Random::seedFromOs() : config.seed),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
-      settings_(config.dataDir, SettingsStore::Writes::Background),
+      settings_(config.dataDir,
+                kHasThreads ? SettingsStore::Writes::Background : SettingsStore::Writes::Immediate),
       assets_(config.assetDir, config.language) {
     if (Services::current()) {
         std::fprintf(stderr, "engine: a second Engine was created while one lives\n");

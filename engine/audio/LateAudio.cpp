@@ -1,6 +1,7 @@
 #include "engine/audio/LateAudio.h"
 
 #include "engine/audio/RecordingAudio.h"
+#include "engine/core/Threads.h"
 
 namespace eng {
 
@@ -14,6 +15,10 @@ LateAudio::~LateAudio() {
 void LateAudio::startOpening() {
     if (inner_ || opening_.valid())
         return;
+    if (!kHasThreads) { // opened here and now
+        inner();
+        return;
+    }
     opening_ = std::async(std::launch::async, open_);
 }
 

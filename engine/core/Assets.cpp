@@ -73,6 +73,11 @@ void Assets::indexLanguageFolder(const std::string& folder, const std::string& c
     ::closedir(dir);
 }
 
+void Assets::refresh() {
+    if (!root_.empty() && isFolder(root_))
+        indexFolder(root_, 0);
+}
+
 void Assets::indexFolder(const std::string& folder, int depth) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)

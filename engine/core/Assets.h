@@ -28,6 +28,9 @@ class Assets {
     // The bare names of the pack's files that start with `prefix` and end with `suffix`, in name order.
     std::vector<std::string> namesLike(const std::string& prefix, const std::string& suffix) const;
     const std::string& root() const { return root_; }
+    // Looks at the pack's folder again: files that came since (a pack that arrives in parts) are found
+    // from now on; the files known before keep their paths.
+    void refresh();
     size_t size() const { return index_.size(); }
 
     // The language whose copies stand in ("" for none), and the languages the pack has copies for.

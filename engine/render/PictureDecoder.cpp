@@ -196,7 +196,7 @@ bool readPictureSize(const std::string& path, int& width, int& height) {
 }
 
 PictureDecoder::PictureDecoder(int threads) {
-    for (int i = 0; i < std::max(1, threads); ++i)
+    for (int i = 0; i < threads; ++i)
         threads_.emplace_back([this] { work(); });
 }
 
@@ -211,6 +211,13 @@ PictureDecoder::~PictureDecoder() {
 }
 
 PendingPicture PictureDecoder::decode(const std::string& path) {
+    if (threads_.empty()) { // decoded by the first wait on it: decodeNext() or the pixels' first use
+        PendingPicture later =
+            std::async(std::launch::deferred, [path] { return decodePicture(path); }).share();
+        ++asked_;
+        waiting_.push_back(later);
+        return later;
+    }
     std::packaged_task<std::shared_ptr<DecodedPicture>()> task([path] { return decodePicture(path); });
     PendingPicture result = task.get_future().share();
     ++asked_;
@@ -220,6 +227,15 @@ PendingPicture PictureDecoder::decode(const std::string& path) {
     }
     wake_.notify_one();
     return result;
+}
+
+bool PictureDecoder::decodeNext() {
+    if (waiting_.empty())
+        return false;
+    PendingPicture next = std::move(waiting_.front());
+    waiting_.pop_front();
+    next.wait();
+    return true;
 }
 
 void PictureDecoder::work() {

@@ -2,7 +2,9 @@
 // PictureDecoder: decodes picture files on a few threads of its own, so that a scene that asks for
 // forty pictures in its first frame does not stall that frame. The size of a PNG is read from its
 // header at once; its pixels arrive later and are waited for only when they are first needed (the
-// first draw, which a transition usually puts a few frames later).
+// first draw, which a transition usually puts a few frames later). A decoder of no threads decodes
+// on the asking thread instead: a picture waits until the main loop calls decodeNext() for it (a few
+// per frame, within the frame's time) or until its pixels are first needed.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -39,6 +41,7 @@ bool readPictureSize(const std::string& path, int& width, int& height);
 
 class PictureDecoder {
   public:
+    // `threads` 0: no threads; the pictures wait for decodeNext() or their first use.
     explicit PictureDecoder(int threads);
     // Decodes what it was given, then stops its threads.
     ~PictureDecoder();
@@ -48,6 +51,8 @@ class PictureDecoder {
     PendingPicture decode(const std::string& path);
     // How many decodes were asked for since the start.
     size_t decodesAsked() const { return asked_; }
+    // Without threads: decodes the oldest waiting picture; false when none waits.
+    bool decodeNext();
 
   private:
     void work();
@@ -58,6 +63,7 @@ class PictureDecoder {
     bool stopping_ = false;
     size_t asked_ = 0; // only the asking thread counts
     std::vector<std::thread> threads_;
+    std::deque<PendingPicture> waiting_; // without threads: asked for, not decoded yet
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/PngWriter.h"
 
 #include "engine/core/FileWrite.h"
+#include "engine/core/Threads.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -71,6 +72,10 @@ void PngWriter::start(std::string path, std::vector<uint8_t> rgba, int width, in
     wait();
     started_ = true;
     failure_.clear();
+    if (!kHasThreads) { // written here and now
+        failure_ = writePngFile(path, rgba.data(), width, height);
+        return;
+    }
     thread_ = std::thread([this, path = std::move(path), rgba = std::move(rgba), width, height] {
         failure_ = writePngFile(path, rgba.data(), width, height);
         SDL_TLSCleanup();

@@ -4,6 +4,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/Threads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -116,7 +117,7 @@ PictureDecoder& TextureCache::decoder() {
     if (!decoder_) {
         unsigned cores = std::thread::hardware_concurrency();
         decoder_ = std::make_unique<PictureDecoder>(
-            static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u)));
+            kHasThreads ? static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u)) : 0);
     }
     return *decoder_;
 }

@@ -46,6 +46,8 @@ class TextureCache {
     size_t aheadDecoded() const;
     // Decodes asked of the picture threads since the start (ahead or on demand).
     size_t decodesAsked() const { return decoder_ ? decoder_->decodesAsked() : 0; }
+    // Where pictures decode on the main loop: decodes the oldest waiting one; false when none waits.
+    bool decodeWaitingPicture() { return decoder_ && decoder_->decodeNext(); }
     // Once a scene and its transition are gone, lets go of the pictures only it used, so that memory
     // holds what the scenes on screen show. Called after every tick, whether frames are drawn or not.
     void releasePicturesOfGoneScenes(const Director& director);

@@ -235,7 +235,9 @@ int runGame(const ProgramOptions& o, int (*play)(const ProgramOptions&, RunSetup
 int runProgram(int argc, const char* const* argv) {
     // The picture decoders' threads would each keep a heap of their own; one shared heap keeps the
     // memory of a long run small.
+#if defined(M_ARENA_MAX) // an allocator with heaps per thread
     mallopt(M_ARENA_MAX, 1);
+#endif
     // Pictures come and go by the megabyte. Left to itself, the allocator raises the size it maps from
     // the system to the largest block freed so far, and then serves pictures from the heap, where their
     // freed space stays with the process; a fixed size hands every picture's memory back when it goes.

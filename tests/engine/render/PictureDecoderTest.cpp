@@ -37,3 +37,22 @@ TEST(PictureDecoderTest, GoodPicturesDecodeOnTheThreads) {
     EXPECT_EQ(a.get()->rgba.size(), static_cast<size_t>(a.get()->width) * a.get()->height * 4);
     EXPECT_TRUE(b.get()->rgba.empty());
 }
+
+// Without threads (the browser) nothing decodes until the loop asks for it or the pixels are needed;
+// the loop's calls take the pictures in the order they were asked for, and end when none waits.
+TEST(PictureDecoderTest, WithoutThreadsPicturesWaitForTheLoopOrTheirFirstUse) {
+    std::string good = std::string(LV_SOURCE_DIR) + "/data/../docs/lollyvale.png";
+    PictureDecoder decoder(0);
+    PendingPicture first = decoder.decode(good), second = decoder.decode(fixture("cut-off-chunk.png"));
+    PendingPicture third = decoder.decode(good);
+    EXPECT_NE(first.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_TRUE(third.get()->width > 0); // needed at once: decoded there and then
+    ASSERT_TRUE(decoder.decodeNext());
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_NE(second.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_TRUE(decoder.decodeNext());
+    EXPECT_TRUE(second.get()->rgba.empty());
+    EXPECT_TRUE(decoder.decodeNext()); // the one already decoded by its use costs nothing more
+    EXPECT_FALSE(decoder.decodeNext());
+    EXPECT_EQ(decoder.decodesAsked(), 3u);
+}

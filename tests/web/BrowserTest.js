@@ -1,0 +1,146 @@
+// The game in a real browser: headless Chromium, driven through the DevTools protocol, loads the site
+// from a plain static server and plays the start of a game as a child would, with touches and the mouse.
+//
+//   node BrowserTest.js SITE_FOLDER [SHOTS_FOLDER]
+//
+// It checks: the title shows, drawn (not black); the music switch turned off stays off after a reload;
+// the play button opens the opening run and then the board; the small die, the big die and the blinking
+// tile play the heroine's first turn; the board's picture is shown; no error reaches the console.
+"use strict";
+const { chromium } = require("playwright-core");
+const { spawn, execFileSync } = require("child_process");
+const net = require("net");
+const path = require("path");
+const fs = require("fs");
+
+const site = path.resolve(process.argv[2] || "build/web");
+const shots = process.argv[3] ? path.resolve(process.argv[3]) : null;
+// Where things are on a 768 × 1024 page (the design area fills it exactly).
+const PLAY = [411, 545], MUSIC_SWITCH = [710, 778], SMALL_DIE = [85, 955], BIG_DIE = [384, 512];
+const TILES = { 1: [64, 746], 2: [78, 714], 3: [96, 685], 4: [134, 664], 5: [172, 647], 6: [204, 626] };
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    }).on("error", reject);
+  });
+}
+
+async function waitForServer(port) {
+  for (let i = 0; i < 100; ++i) {
+    try {
+      const r = await fetch(`http://127.0.0.1:${port}/index.html`);
+      if (r.ok) return;
+    } catch (e) { /* not up yet */ }
+    await new Promise(r => setTimeout(r, 100));
+  }
+  throw new Error("the static server did not start");
+}
+
+// Share of the shown pixels that are black, and of those that are green (the board's meadow).
+async function pictureShares(page) {
+  const png = (await page.screenshot()).toString("base64");
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + data;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width; c.height = img.height;
+    const ctx = c.getContext("2d");
+    ctx.drawImage(img, 0, 0);
+    const px = ctx.getImageData(0, 0, c.width, c.height).data;
+    let black = 0, green = 0;
+    const n = px.length / 4;
+    for (let i = 0; i < px.length; i += 4) {
+      const [r, g, b] = [px[i], px[i + 1], px[i + 2]];
+      if (r + g + b < 30) ++black;
+      if (g > r + 15 && g > b + 15) ++green;
+    }
+    return { black: black / n, green: green / n };
+  }, png);
+}
+
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+  console.log("ok - " + what);
+}
+
+async function main() {
+  const port = await freePort();
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", site],
+                       { stdio: "ignore" });
+  const chromiumPath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+  const errors = [];
+  try {
+    await waitForServer(port);
+    const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });
+    const page = await context.newPage();
+    page.on("console", m => { if (m.type() === "error") errors.push(m.text()); });
+    page.on("pageerror", e => errors.push(e.message));
+    const look = async name => { if (shots) await page.screenshot({ path: path.join(shots, name + ".png") }); };
+    const shown = (scene, after = 0) => page.waitForFunction(
+      ([s, n]) => window.lollyvale && window.lollyvale.scenes.filter(x => x.name === s).length > n,
+      [scene, after], { timeout: 60000 });
+    const tap = ([x, y]) => page.touchscreen.tap(x, y);
+    const click = ([x, y]) => page.mouse.click(x, y);
+    if (shots) fs.mkdirSync(shots, { recursive: true });
+
+    await page.goto(`http://127.0.0.1:${port}/?seed=5`);
+    await shown("MainScreen");
+    await page.waitForTimeout(3500); // the buttons come in
+    let shares = await pictureShares(page);
+    check(shares.black < 0.05, `the title is drawn (${(shares.black * 100).toFixed(1)} % black)`);
+    await look("title");
+    check((await page.evaluate(() => window.lollyvale.switches.music)) === 1, "the music starts on");
+
+    await tap(MUSIC_SWITCH);
+    await page.waitForFunction(() => window.lollyvale.switches.music === 0, null, { timeout: 5000 });
+    await page.waitForTimeout(1500); // kept in the browser's storage within a quarter of a second
+    await page.reload();
+    await shown("MainScreen");
+    check((await page.evaluate(() => window.lollyvale.switches.music)) === 0,
+          "the music switch turned off is still off after a reload");
+    await page.waitForTimeout(3500);
+
+    await tap(PLAY);
+    await shown("Phase1");
+    await shown("LevelScreen");
+    await page.waitForTimeout(2500); // the figures come to their places
+    shares = await pictureShares(page);
+    check(shares.black < 0.05 && shares.green > 0.3,
+          `the board is drawn (${(shares.black * 100).toFixed(1)} % black, ${(shares.green * 100).toFixed(0)} % meadow)`);
+    await look("board");
+    await page.waitForTimeout(14500); // the heroine's welcome and "First of all tap on the dice"
+
+    await click(SMALL_DIE);
+    await page.waitForTimeout(1500); // the big die opens
+    await look("die");
+    await click(BIG_DIE);
+    await page.waitForFunction(() => window.lollyvale.board && window.lollyvale.board.heroineTarget > 0, null,
+                               { timeout: 5000 });
+    const target = await page.evaluate(() => window.lollyvale.board.heroineTarget);
+    check(target >= 1 && target <= 6, `the die rolled ${target}`);
+    await page.waitForTimeout(3000); // the die turns, the overlay closes, the tile blinks
+    await look("roll");
+    await tap(TILES[target]);
+    await page.waitForFunction(t => window.lollyvale.board.heroineReached === t, target, { timeout: 15000 });
+    check(true, `the heroine walked to tile ${target}`);
+    await page.waitForTimeout(500);
+    await look("walked");
+    check(errors.length === 0, "no error in the console" + (errors.length ? ": " + errors.join(" | ") : ""));
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+}
+
+main().catch(e => {
+  console.error("FAILED: " + e.message);
+  process.exit(1);
+});

@@ -1,0 +1,103 @@
+// Figures of the browser version (not a test): the time to the title on loopback and on a throttled
+// link, and a whole game played by the autoplay with its frame times and memory, with screenshots.
+//
+//   node Measure.js SITE_FOLDER OUT_FOLDER [startup|autoplay]...
+"use strict";
+const { chromium } = require("playwright-core");
+const { spawn, execFileSync } = require("child_process");
+const path = require("path");
+const fs = require("fs");
+
+const site = path.resolve(process.argv[2] || "build/web");
+const out = path.resolve(process.argv[3] || "build/web-test/measure");
+const what = process.argv.slice(4).length ? process.argv.slice(4) : ["startup", "autoplay"];
+const port = 8000 + (process.pid % 900);
+fs.mkdirSync(out, { recursive: true });
+
+async function titleTime(browser, mbit) {
+  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });
+  const page = await context.newPage();
+  if (mbit) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: 20, downloadThroughput: mbit * 1e6 / 8, uploadThroughput: mbit * 1e6 / 8 / 4,
+    });
+  }
+  await page.goto(`http://127.0.0.1:${port}/?seed=1`);
+  await page.waitForFunction(() => window.lollyvale && window.lollyvale.scenes.some(s => s.name === "MainScreen"),
+                             null, { timeout: 120000 });
+  const got = await page.evaluate(() => ({
+    splash: window.lollyvale.scenes.find(s => s.name === "SplashScreen").at,
+    title: window.lollyvale.scenes.find(s => s.name === "MainScreen").at,
+    parts: window.lollyvale.partsLoaded,
+  }));
+  await context.close();
+  return got;
+}
+
+async function autoplay(browser) {
+  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", m => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("pageerror", e => errors.push(e.message));
+  await page.goto(`http://127.0.0.1:${port}/?autoplay&no-mistakes&seed=3`);
+  const shotsTaken = new Set();
+  const started = Date.now();
+  let lastProgress = started;
+  for (;;) {
+    await page.waitForTimeout(1000);
+    const state = await page.evaluate(() => ({ stats: window.lollyvaleStats, scenes: window.lollyvale.scenes }));
+    const names = state.scenes.map(s => s.name);
+    for (const [scene, name, wait] of [["MainScreen", "title", 2500], ["LevelScreen", "board", 3000],
+                                       ["Phase2", "minigame-Phase2", 6000], ["Phase4", "minigame-Phase4", 6000]]) {
+      const seen = state.scenes.find(s => s.name === scene);
+      if (seen && !shotsTaken.has(name)) {
+        shotsTaken.add(name);
+        await page.waitForTimeout(wait);
+        await page.screenshot({ path: path.join(out, name + ".png") });
+      }
+    }
+    if (state.stats && Date.now() - lastProgress > 30000) {
+      lastProgress = Date.now();
+      console.error(`${Math.round((Date.now() - started) / 1000)} s: ${state.stats.scene}, game ${state.stats.gameSeconds.toFixed(0)} s, ` +
+                    `${names.length} scenes shown`);
+      await page.screenshot({ path: path.join(out, "latest.png") });
+    }
+    if (state.stats && state.stats.gamesPlayed >= 1) {
+      await page.waitForTimeout(2500);
+      await page.screenshot({ path: path.join(out, "new-game.png") });
+      const final = await page.evaluate(() => window.lollyvaleStats);
+      await context.close();
+      return { stats: final, realSeconds: (Date.now() - started) / 1000, scenes: names.length, errors };
+    }
+    if (Date.now() - started > 40 * 60 * 1000) throw new Error("the autoplay did not finish a game in 40 minutes");
+  }
+}
+
+async function main() {
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", site],
+                       { stdio: "ignore" });
+  await new Promise(r => setTimeout(r, 800));
+  const chromiumPath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath, args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+  const figures = {};
+  try {
+    if (what.includes("startup")) {
+      figures.loopback = [await titleTime(browser, 0), await titleTime(browser, 0)];
+      figures.at20Mbit = [await titleTime(browser, 20), await titleTime(browser, 20)];
+    }
+    if (what.includes("autoplay"))
+      figures.autoplay = await autoplay(browser);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  fs.writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 1));
+  console.log(JSON.stringify(figures, null, 1));
+}
+
+main().catch(e => { console.error("FAILED: " + e.message); process.exit(1); });

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the browser site and runs the browser test on it (headless Chromium). Used by ./test, which
+# gives its build folder: the site takes that build's asset pack.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+echo "Building the browser version"
+scripts/build-web.sh "${1:-build/release}" >/dev/null
+runner=build/web-test
+mkdir -p "$runner"
+cp tests/web/package.json tests/web/package-lock.json tests/web/BrowserTest.js "$runner/"
+if [ ! -d "$runner/node_modules/playwright-core" ] || ! cmp -s tests/web/package-lock.json "$runner/.installed-lock"; then
+  (cd "$runner" && npm ci --no-audit --no-fund --silent)
+  cp tests/web/package-lock.json "$runner/.installed-lock"
+fi
+node "$runner/BrowserTest.js" build/web "$runner/shots"

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Puts the browser site together: the page, the program and the pack in parts.
+
+Usage: make-site.py WEB_BUILD ASSETS SITE
+The pack is cut into the parts of pack-parts.txt ("first" also holds a font and the privacy page;
+files the list does not name go to "rest"). Each part is one file, pack/<part>.pack, and
+pack/index.json tells where each file lies in it and where the page's file system wants it.
+"""
+import json
+import os
+import shutil
+import sys
+
+here = os.path.dirname(os.path.abspath(__file__))
+web_build, assets, site = sys.argv[1:4]
+# The title's words are in the regular font; the bold one (later scenes) comes with the board.
+FONTS = {"first": ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"],
+         "board": ["/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"]}
+
+os.makedirs(os.path.join(site, "pack"), exist_ok=True)
+for name in ("index.html", "lollyvale-page.js"):
+    shutil.copyfile(os.path.join(here, name), os.path.join(site, name))
+for name in ("lollyvale.js", "lollyvale.wasm"):
+    shutil.copyfile(os.path.join(web_build, name), os.path.join(site, name))
+privacy = os.path.join(here, "..", "data", "privacy.html")
+shutil.copyfile(privacy, os.path.join(site, "privacy.html"))
+shutil.copyfile(os.path.join(here, "..", "data", "lollyvale.svg"), os.path.join(site, "lollyvale.svg"))
+
+order, part_of = [], {}
+for line in open(os.path.join(here, "pack-parts.txt"), encoding="utf-8"):
+    if line.startswith("#") or not line.strip():
+        continue
+    part, name = line.rstrip("\n").split("\t", 1)
+    if part not in order:
+        order.append(part)
+    part_of[name] = part
+order.append("rest")
+# A skeleton's atlas pictures go with its atlas.
+for name, part in list(part_of.items()):
+    if name.endswith(".atlas") and os.path.isfile(os.path.join(assets, name)):
+        for line in open(os.path.join(assets, name), encoding="utf-8", errors="replace"):
+            page = line.strip()
+            if page.endswith(".png") and ":" not in page:
+                picture = os.path.join("images", page)
+                if os.path.isfile(os.path.join(assets, picture)) and order.index(part_of.get(picture, "rest")) > order.index(part):
+                    part_of[picture] = part
+
+files = {part: [] for part in order}
+for part, fonts in FONTS.items():
+    files[part] += [(font, font) for font in fonts]
+files["first"].append((privacy, "/lollyvale/privacy.html"))
+for folder, _, names in sorted(os.walk(assets)):
+    for name in sorted(names):
+        path = os.path.join(folder, name)
+        relative = os.path.relpath(path, assets)
+        if name.endswith(".stamp"):
+            continue
+        files[part_of.get(relative, "rest")].append((path, "/lollyvale/assets/" + relative))
+
+index = {"parts": []}
+for part in order:
+    offset, entries = 0, []
+    with open(os.path.join(site, "pack", part + ".pack"), "wb") as out:
+        for source, target in files[part]:
+            data = open(source, "rb").read()
+            out.write(data)
+            entries.append([target, offset, len(data)])
+            offset += len(data)
+    index["parts"].append({"name": part, "file": "pack/" + part + ".pack", "bytes": offset, "files": entries})
+with open(os.path.join(site, "pack", "index.json"), "w", encoding="utf-8") as out:
+    json.dump(index, out, separators=(",", ":"))
