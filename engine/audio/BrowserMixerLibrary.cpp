@@ -19,6 +19,7 @@
 #undef Mix_LoadWAV_RW
 #undef Mix_FreeChunk
 #undef Mix_LoadMUS
+#undef Mix_LoadMUS_RW
 #undef Mix_FreeMusic
 #undef Mix_PlayMusic
 #undef Mix_HaltMusic
@@ -32,11 +33,11 @@ bool mixerLibraryReady(std::string*) {
 
 const MixerFunctions& mixerFunctions() {
     static const MixerFunctions linked{
-        Mix_Init,        Mix_Quit,        Mix_OpenAudio,  Mix_CloseAudio,  Mix_AllocateChannels,
-        Mix_Volume,      Mix_VolumeMusic, Mix_SetPanning, Mix_PlayChannel, Mix_HaltChannel,
-        Mix_Pause,       Mix_Resume,      Mix_Playing,    Mix_LoadWAV,     Mix_LoadWAV_RW,
-        Mix_FreeChunk,   Mix_LoadMUS,     Mix_FreeMusic,  Mix_PlayMusic,   Mix_HaltMusic,
-        Mix_PlayingMusic};
+        Mix_Init,      Mix_Quit,        Mix_OpenAudio,  Mix_CloseAudio,  Mix_AllocateChannels,
+        Mix_Volume,    Mix_VolumeMusic, Mix_SetPanning, Mix_PlayChannel, Mix_HaltChannel,
+        Mix_Pause,     Mix_Resume,      Mix_Playing,    Mix_LoadWAV,     Mix_LoadWAV_RW,
+        Mix_FreeChunk, Mix_LoadMUS,     Mix_LoadMUS_RW, Mix_FreeMusic,   Mix_PlayMusic,
+        Mix_HaltMusic, Mix_PlayingMusic};
     return linked;
 }
 

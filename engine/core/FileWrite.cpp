@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/random.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +22,11 @@ std::string folderOf(const std::string& path) {
 std::string unforeseenSuffix() {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char raw[6] = {};
-    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
+    try {
+        std::random_device device; // the system's randomness (getrandom here, the page's crypto there)
+        for (unsigned char& r : raw)
+            r = static_cast<unsigned char>(device());
+    } catch (const std::exception&) {
         // Without randomness the exclusive creation below still never opens a planted file.
         auto mixed = static_cast<unsigned long long>(::getpid()) * 2654435761ull ^
                      static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&raw));

@@ -5,6 +5,7 @@
 #undef TTF_Init
 #undef TTF_Quit
 #undef TTF_OpenFont
+#undef TTF_OpenFontRW
 #undef TTF_CloseFont
 #undef TTF_SetFontStyle
 #undef TTF_SetFontOutline
@@ -21,6 +22,7 @@ const FontFunctions& fontFunctions() {
     static const FontFunctions linked{TTF_Init,
                                       TTF_Quit,
                                       TTF_OpenFont,
+                                      TTF_OpenFontRW,
                                       TTF_CloseFont,
                                       TTF_SetFontStyle,
                                       TTF_SetFontOutline,
