@@ -81,7 +81,7 @@ grep -qF "assets /usr/share/games/lollyvale/assets" <<<"$log" || fail "the insta
 grep -q "scene SplashScreen" <<<"$log" || fail "the installed game did not start: $log"
 env -i PATH=/usr/bin:/bin:/usr/games HOME="$home" lollyvale --help | grep -q -- --kiosk || fail "lollyvale --help"
 [ -f /usr/share/man/man6/lollyvale.6.gz ] || fail "no compressed man page"
-grep -q '^#kiosk$' /etc/lollyvale/lollyvale.conf || fail "the sample configuration lacks the kiosk key"
+grep -qE '^# ?kiosk( = true)?$' /etc/lollyvale/lollyvale.conf || fail "the sample configuration lacks the kiosk key"
 grep -qx /etc/lollyvale/lollyvale.conf <(dpkg-query -W -f='${Conffiles}\n' lollyvale | awk '{print $1}') ||
   fail "/etc/lollyvale/lollyvale.conf is not a configuration file of the package"
 echo "ok: installed, the installed game plays with its pack"

@@ -298,11 +298,9 @@ bool DesktopApp::begin() {
 bool DesktopApp::turn() {
     Director& director = Engine::get().director();
     SdlRenderer& renderer = Engine::get().extension<Graphics>().renderer();
+    if (takeHangUp())
+        running_ = false;
     SDL_Event event;
-    if (takeHangUp()) {
-        event.type = SDL_QUIT;
-        SDL_PushEvent(&event);
-    }
     while (SDL_PollEvent(&event))
         handle(event);
     Uint64 now = SDL_GetPerformanceCounter();

@@ -39,7 +39,7 @@ struct WindowRunTest : ::testing::Test {
     ~WindowRunTest() override { fs::remove_all(folder); }
 
     // Starts the game in a window (closing by itself after `seconds`), with `path` ahead of PATH.
-    pid_t start(double seconds, const std::string& path = "") {
+    pid_t start(double seconds, const std::string& path = "", bool kiosk = false) {
         std::vector<std::string> args = {"lollyvale",
                                          "--mute",
                                          "--timing",
@@ -49,6 +49,8 @@ struct WindowRunTest : ::testing::Test {
                                          (folder / "data").string(),
                                          "--trace",
                                          trace.string()};
+        if (kiosk)
+            args.push_back("--kiosk");
         pid_t child = ::fork();
         if (child != 0)
             return child;
@@ -81,10 +83,16 @@ struct WindowRunTest : ::testing::Test {
 TEST_F(WindowRunTest, TheSignalsThatEndAProgramEndItThroughItsCleanShutdown) {
     if (!onRealServer())
         GTEST_SKIP() << "a window run needs a display";
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
+    struct Case {
+        int signal;
+        bool kiosk; // closing does nothing there, but a shutdown still ends the game
+    };
+    for (Case c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGHUP, false}, Case{SIGTERM, true},
+                   Case{SIGHUP, true}}) {
+        int signal = c.signal;
+        SCOPED_TRACE(std::string(strsignal(signal)) + (c.kiosk ? " in kiosk mode" : ""));
         fs::remove(trace);
-        pid_t child = start(60);
+        pid_t child = start(60, "", c.kiosk);
         ASSERT_GT(child, 0);
         ASSERT_TRUE(waitForTheTitle());
         ::kill(child, signal);
