@@ -1,7 +1,9 @@
 #include "engine/app/DesktopApp.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/HangUp.h"
 #include "engine/app/RendererChoice.h"
+#include "engine/app/SessionBus.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 
@@ -133,6 +135,7 @@ DesktopApp::~DesktopApp() {
 }
 
 bool DesktopApp::openWindow() {
+    NoSessionBusLaunch noBusOfOurOwn;
     // Fingers are touches and the mouse is the mouse: neither is echoed as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -274,8 +277,13 @@ int DesktopApp::run() {
     long long frames = 0;
     bool firstFrameShown = false;
     running_ = true;
+    catchHangUp();
     while (running_) {
         SDL_Event event;
+        if (takeHangUp()) {
+            event.type = SDL_QUIT;
+            SDL_PushEvent(&event);
+        }
         while (SDL_PollEvent(&event))
             handle(event);
         Uint64 now = SDL_GetPerformanceCounter();

@@ -63,6 +63,14 @@ bool Engine::openUrl(const std::string& url) {
         log::info("Engine", "no browser to open ", url);
         return false;
     }
+    uint64_t now = director_.getFrameCount();
+    double since = static_cast<double>(now - lastUrlFrame_) * director_.getAnimationInterval();
+    if (openedUrl_ && since < kUrlOpenPause) {
+        log::info("Engine", "not opening ", url, " again so soon after the last opening");
+        return false;
+    }
+    openedUrl_ = true;
+    lastUrlFrame_ = now;
     return urlOpener_(url);
 }
 

@@ -56,10 +56,13 @@ class Engine final : public Services {
     // Puts a layer around the sound engine (the trace): `wrap` gets the current one and returns the new.
     void wrapAudio(const std::function<std::unique_ptr<Audio>(std::unique_ptr<Audio>)>& wrap);
 
-    // Opens a web address in the system browser; replaced by a recorder in tests.
+    // Opens a web address in the system browser; replaced by a recorder in tests. A browser takes a
+    // while to show: within kUrlOpenPause seconds of an opening (frames of the Director, which count on
+    // through a pause) any further one is refused with a log line, however often it is asked for.
     using UrlOpener = std::function<bool(const std::string& url)>;
     void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
     bool openUrl(const std::string& url);
+    static constexpr double kUrlOpenPause = 4.0;
 
   protected:
     std::unique_ptr<Extension>& extensionSlot(const void* key) override { return extensions_[key]; }
@@ -74,6 +77,8 @@ class Engine final : public Services {
     Assets assets_;
     MessageCatalogue texts_;
     UrlOpener urlOpener_;
+    bool openedUrl_ = false;
+    uint64_t lastUrlFrame_ = 0;
     std::unordered_map<const void*, std::unique_ptr<Extension>> extensions_;
     Director director_; // last member: scenes die first, while every service still exists
 };

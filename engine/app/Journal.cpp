@@ -1,5 +1,6 @@
 #include "engine/app/Journal.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -90,11 +91,14 @@ class Words {
 
 constexpr uint64_t kMaxFrame = 60ull * 60 * 60 * 24 * 30; // a month of play
 constexpr int kMaxFinger = 9;
-constexpr size_t kMaxEvents = 10'000'000;
-// A journal file is read a line at a time, up to these sizes (64 MB holds some ten hours of steady
-// dragging, recorded a line a frame).
+// What a journal may expand to. A recorded journal holds one event a line, so its file's bound also
+// bounds its events; hand-written gestures (a long drag) expand, and may together make no more than a
+// few fingers' worth of events a frame, counted from the start to the last frame they reach.
+constexpr size_t kMaxEvents = 2'000'000;
+constexpr uint64_t kEventsPerFrame = 16;
+constexpr uint64_t kEventsFree = 1000;
+// A line of a journal is at most this long (the file's own bound is FileRead's).
 constexpr size_t kMaxJournalLine = 4096;
-constexpr size_t kMaxJournalBytes = size_t{64} << 20;
 
 bool parseTouch(Words& w, Kind kind, uint64_t frame, std::vector<InputEvent>& out, std::string& why) {
     uint64_t finger;
@@ -172,7 +176,8 @@ bool parseGesture(Words& w, const std::string& verb, uint64_t frame, std::vector
     return false;
 }
 
-bool parseLine(const std::string& line, Journal& journal, uint64_t& lastFrame, std::string& why) {
+bool parseLine(const std::string& line, Journal& journal, uint64_t& lastFrame, uint64_t& lastEventFrame,
+               std::string& why) {
     Words w(line);
     std::string first;
     if (!w.word(first))
@@ -227,6 +232,13 @@ bool parseLine(const std::string& line, Journal& journal, uint64_t& lastFrame, s
         why = "the journal holds more than " + std::to_string(kMaxEvents) + " events";
         return false;
     }
+    if (journal.events.size() > before)
+        lastEventFrame = std::max(lastEventFrame, journal.events.back().frame);
+    if (journal.events.size() > kEventsFree + kEventsPerFrame * (lastEventFrame + 1)) {
+        why = "the gestures so far make more than " + std::to_string(kEventsPerFrame) +
+              " events a frame (the journal expands beyond what a run can play)";
+        return false;
+    }
     if (!w.empty()) {
         journal.events.resize(before);
         why = "unexpected words at the end";
@@ -236,7 +248,7 @@ bool parseLine(const std::string& line, Journal& journal, uint64_t& lastFrame, s
     return true;
 }
 
-// Reads a journal a line at a time, so that the whole text is never held at once.
+// Reads a journal a line at a time.
 class LineReader {
   public:
     bool line(std::string text, std::string& error) {
@@ -244,7 +256,7 @@ class LineReader {
         if (auto hash = text.find('#'); hash != std::string::npos)
             text.erase(hash);
         std::string why;
-        if (!parseLine(text, journal_, lastFrame_, why)) {
+        if (!parseLine(text, journal_, lastFrame_, lastEventFrame_, why)) {
             error = "line " + std::to_string(number_) + ": " + why;
             return false;
         }
@@ -261,6 +273,7 @@ class LineReader {
   private:
     Journal journal_;
     uint64_t lastFrame_ = 0;
+    uint64_t lastEventFrame_ = 0; // the furthest frame an event reaches
     int number_ = 0;
 };
 
@@ -284,48 +297,23 @@ bool Journal::load(const std::string& path, Journal& out, std::string& error) {
         error = path + " is a folder, not a journal";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+    std::string text;
+    if (!readOutsideFile(path, FileKind::Journal, text, error))
         return false;
-    }
     LineReader reader;
-    std::string line;
-    size_t total = 0;
-    bool ok = true;
-    char chunk[65536];
-    for (size_t got; ok && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        total += got;
-        if (total > kMaxJournalBytes) {
-            error = "the journal is larger than " + std::to_string(kMaxJournalBytes >> 20) + " MB";
-            ok = false;
-            break;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        if (end - start > kMaxJournalLine) {
+            error = "line " + std::to_string(reader.number() + 1) + " is longer than " +
+                    std::to_string(kMaxJournalLine) + " bytes";
+            return false;
         }
-        for (size_t at = 0; ok && at < got;) {
-            const char* newline = static_cast<const char*>(std::memchr(chunk + at, '\n', got - at));
-            size_t end = newline ? static_cast<size_t>(newline - chunk) : got;
-            line.append(chunk + at, end - at);
-            if (line.size() > kMaxJournalLine) {
-                error = "line " + std::to_string(reader.number() + 1) + " is longer than " +
-                        std::to_string(kMaxJournalLine) + " bytes";
-                ok = false;
-            } else if (newline) {
-                ok = reader.line(std::move(line), error);
-                line.clear();
-            }
-            at = end + 1;
-        }
+        if (!reader.line(text.substr(start, end - start), error))
+            return false;
+        start = end + 1;
     }
-    if (ok && std::ferror(file)) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    std::fclose(file);
-    if (ok && !line.empty())
-        ok = reader.line(std::move(line), error);
-    if (ok)
-        reader.finish(out);
-    return ok;
+    reader.finish(out);
+    return true;
 }
 
 JournalWriter::~JournalWriter() {
@@ -336,17 +324,18 @@ bool JournalWriter::open(const std::string& path, uint64_t seed) {
     close();
     path_ = path;
     failed_ = false;
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_)
+    std::string error; // the caller names the file that cannot be written
+    if (!file_.open(path, error))
         return false;
     put("lollyvale-journal 1\nseed " + std::to_string(seed) + "\n");
     return true;
 }
 
 bool JournalWriter::put(const std::string& text) {
-    if (!file_ || failed_)
+    if (!file_.isOpen() || failed_)
         return false;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+    std::FILE* stream = file_.stream();
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
         failed_ = true;
         log::error("Journal", "cannot write the journal ", path_, ": ", std::strerror(errno));
         return false;
@@ -355,13 +344,10 @@ bool JournalWriter::put(const std::string& text) {
 }
 
 bool JournalWriter::close() {
-    if (file_) {
-        bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed && !failed_) {
-            failed_ = true;
-            log::error("Journal", "cannot write the journal ", path_, ": ", std::strerror(errno));
-        }
+    std::string error;
+    if (!file_.close(error) && !failed_) {
+        failed_ = true;
+        log::error("Journal", "cannot write the journal ", path_, ": ", error);
     }
     return !failed_;
 }
@@ -398,7 +384,7 @@ std::string JournalWriter::formatLine(const InputEvent& e) {
 }
 
 void JournalWriter::write(const InputEvent& event) {
-    if (file_)
+    if (file_.isOpen())
         put(formatLine(event) + "\n");
 }
 

@@ -22,6 +22,7 @@
 //
 // Points are design points (768 × 1024, y up). Events must come in order of frames.
 #include "engine/core/Event.h"
+#include "engine/core/FileWrite.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -39,8 +40,9 @@ struct Journal {
     static bool load(const std::string& path, Journal& out, std::string& error);
 };
 
-// Writes a journal as the run goes; every line is flushed, so a crash keeps what came before it. A
-// line that cannot be written (a full disk) is logged once, by the file's name, and writing stops.
+// Writes a journal as the run goes, through a file put in place when it closes (see RunFile); every line
+// is flushed, so a crash keeps what came before it in the temporary file beside the name. A line that
+// cannot be written (a full disk) is logged once, by the file's name, and writing stops.
 class JournalWriter {
   public:
     JournalWriter() = default;
@@ -52,14 +54,14 @@ class JournalWriter {
     void write(const InputEvent& event);
     // Closes the file; false when any line could not be written.
     bool close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
     bool failed() const { return failed_; }
     static std::string formatLine(const InputEvent& event);
 
   private:
     bool put(const std::string& text);
 
-    std::FILE* file_ = nullptr;
+    RunFile file_;
     std::string path_;
     bool failed_ = false;
 };

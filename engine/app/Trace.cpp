@@ -15,18 +15,17 @@ bool TraceWriter::open(const std::string& path) {
     close();
     path_ = path;
     failed_ = false;
-    file_ = std::fopen(path.c_str(), "w");
-    return file_ != nullptr;
+    std::string error; // the caller names the file that cannot be written
+    if (!file_.open(path, error))
+        return false;
+    return true;
 }
 
 bool TraceWriter::close() {
-    if (file_) {
-        bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed && !failed_) {
-            failed_ = true;
-            log::error("Trace", "cannot write the trace ", path_, ": ", std::strerror(errno));
-        }
+    std::string error;
+    if (!file_.close(error) && !failed_) {
+        failed_ = true;
+        log::error("Trace", "cannot write the trace ", path_, ": ", error);
     }
     return !failed_;
 }
@@ -39,8 +38,8 @@ void TraceWriter::line(const std::string& what) {
     std::string text = stamp + what;
     if (sink_)
         sink_(text);
-    if (file_ && !failed_) {
-        if (std::fprintf(file_, "%s\n", text.c_str()) < 0 || std::fflush(file_) != 0) {
+    if (file_.isOpen() && !failed_) {
+        if (std::fprintf(file_.stream(), "%s\n", text.c_str()) < 0 || std::fflush(file_.stream()) != 0) {
             failed_ = true;
             log::error("Trace", "cannot write the trace ", path_, ": ", std::strerror(errno));
         }

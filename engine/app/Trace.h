@@ -17,6 +17,7 @@
 // File names come last on their line, so they may hold spaces. Times are the Director's virtual time.
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileWrite.h"
 
 #include <cstdio>
 #include <functional>
@@ -32,8 +33,8 @@ class TraceWriter {
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // Writes to a file; lines are flushed as they come. A line that cannot be written (a full disk) is
-    // logged once, by the file's name, and the writer stops writing.
+    // Writes to a file (put in place when it closes, see RunFile); lines are flushed as they come. A line
+    // that cannot be written (a full disk) is logged once, by the file's name, and the writer stops writing.
     bool open(const std::string& path);
     // Closes the file; false when any line could not be written.
     bool close();
@@ -43,10 +44,10 @@ class TraceWriter {
     void setSink(std::function<void(const std::string& line)> sink) { sink_ = std::move(sink); }
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
     void line(const std::string& what);
-    bool isActive() const { return file_ || sink_; }
+    bool isActive() const { return file_.isOpen() || sink_; }
 
   private:
-    std::FILE* file_ = nullptr;
+    RunFile file_;
     std::string path_;
     bool failed_ = false;
     std::function<void(const std::string&)> sink_;

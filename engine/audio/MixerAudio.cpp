@@ -3,6 +3,7 @@
 #include "engine/audio/MixerLibrary.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 
@@ -31,15 +32,29 @@ int mixerVolume(float unit) {
     return static_cast<int>(std::lround(unitVolume(unit) * MIX_MAX_VOLUME));
 }
 
-// The file is opened and closed here: asked to close it itself, the mixer leaves open a file that
-// begins like an MP3 frame and then does not decode.
-Mix_Chunk* decodeEffect(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file)
+// The file is read whole (within the bound of a sound file) and decoded from memory: a file that is
+// not a regular one is never opened, and the mixer never holds a file open.
+Mix_Chunk* decodeEffect(const std::string& path, std::string& error) {
+    std::string bytes;
+    if (!readOutsideFile(path, FileKind::Sound, bytes, error))
         return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, SDL_FALSE);
-    SDL_RWclose(file);
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!memory)
+        return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(memory, SDL_FALSE);
+    SDL_RWclose(memory);
     return chunk;
+}
+
+// Music is streamed as it plays, from a file that was checked like every other; the stream owns it.
+Mix_Music* openMusic(const std::string& path, std::string& error) {
+    SDL_RWops* stream = openOutsideStream(path, FileKind::Music, error);
+    if (!stream)
+        return nullptr;
+    Mix_Music* music = Mix_LoadMUS_RW(stream, SDL_TRUE);
+    if (!music)
+        error = Mix_GetError();
+    return music;
 }
 
 std::string resolve(const std::string& name) {
@@ -141,11 +156,12 @@ struct MixerAudio::Impl {
         auto it = sounds.find(file);
         if (it == sounds.end()) {
             Sound sound;
-            std::string path = resolve(file);
+            std::string path = resolve(file), error;
             if (path.empty())
                 log::warn("Audio", "missing sound ", file.empty() ? "(no name)" : file, "; it plays silent");
-            else if (!(sound.chunk = decodeEffect(path)))
-                log::warn("Audio", "unreadable sound ", file, " (", Mix_GetError(), "); it plays silent");
+            else if (!(sound.chunk = decodeEffect(path, error)))
+                log::warn("Audio", "unreadable sound ", file, " (", error.empty() ? Mix_GetError() : error,
+                          "); it plays silent");
             if (sound.chunk)
                 bytes += sound.chunk->alen;
             it = sounds.emplace(file, sound).first;
@@ -300,14 +316,14 @@ void MixerAudio::setEffectsVolume(float volume) {
 
 void MixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
     stopBackgroundMusic();
-    std::string path = resolve(file);
+    std::string path = resolve(file), error;
     if (!path.empty())
-        impl_->music = Mix_LoadMUS(path.c_str());
+        impl_->music = openMusic(path, error);
     if (!impl_->music) {
         if (impl_->musicReported.insert(file).second)
             log::warn("Audio", path.empty() ? "missing music " : "unreadable music ",
-                      file.empty() ? "(no name)" : file,
-                      path.empty() ? "" : std::string(" (") + Mix_GetError() + ")", "; no music plays");
+                      file.empty() ? "(no name)" : file, path.empty() ? "" : " (" + error + ")",
+                      "; no music plays");
         return;
     }
     if (Mix_PlayMusic(impl_->music, loop ? -1 : 0) != 0)

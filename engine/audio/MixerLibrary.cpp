@@ -27,6 +27,7 @@ struct LoadedMixer {
         library.find(f.LoadWAV_RW, "Mix_LoadWAV_RW");
         library.find(f.FreeChunk, "Mix_FreeChunk");
         library.find(f.LoadMUS, "Mix_LoadMUS");
+        library.find(f.LoadMUS_RW, "Mix_LoadMUS_RW");
         library.find(f.FreeMusic, "Mix_FreeMusic");
         library.find(f.PlayMusic, "Mix_PlayMusic");
         library.find(f.HaltMusic, "Mix_HaltMusic");

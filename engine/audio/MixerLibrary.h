@@ -27,6 +27,7 @@ struct MixerFunctions {
     decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
     decltype(&::Mix_FreeChunk) FreeChunk;
     decltype(&::Mix_LoadMUS) LoadMUS;
+    decltype(&::Mix_LoadMUS_RW) LoadMUS_RW;
     decltype(&::Mix_FreeMusic) FreeMusic;
     decltype(&::Mix_PlayMusic) PlayMusic;
     decltype(&::Mix_HaltMusic) HaltMusic;
@@ -56,6 +57,7 @@ const MixerFunctions& mixerFunctions();
 #define Mix_LoadWAV_RW (::eng::mixerFunctions().LoadWAV_RW)
 #define Mix_FreeChunk (::eng::mixerFunctions().FreeChunk)
 #define Mix_LoadMUS (::eng::mixerFunctions().LoadMUS)
+#define Mix_LoadMUS_RW (::eng::mixerFunctions().LoadMUS_RW)
 #define Mix_FreeMusic (::eng::mixerFunctions().FreeMusic)
 #define Mix_PlayMusic (::eng::mixerFunctions().PlayMusic)
 #define Mix_HaltMusic (::eng::mixerFunctions().HaltMusic)

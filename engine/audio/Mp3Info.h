@@ -3,9 +3,9 @@
 // and how long it plays, without decoding it. Header-only and free of the rest of the engine, so that
 // the asset pack's generator can time its talking animations with it too.
 
+#include "engine/core/FileRead.h"
+
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,12 +67,12 @@ inline Mp3Info readMp3Info(const std::vector<std::uint8_t>& d) {
     return info;
 }
 
+// Read as every sound is: a regular file within a sound file's bound, or nothing.
 inline Mp3Info readMp3File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, error;
+    if (!readOutsideFile(path, FileKind::Sound, text, error))
         return {};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return readMp3Info(bytes);
+    return readMp3Info(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 } // namespace eng

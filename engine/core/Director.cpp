@@ -58,6 +58,7 @@ void Director::end() {
     stack_.clear();
     pending_ = {};
     claims_.clear();
+    heldEnds_.clear();
     touches_.clear();
 }
 
@@ -173,6 +174,7 @@ void Director::performPendingSwitch() {
 void Director::tick() {
     ++frames_;
     performPendingSwitch();
+    deliverHeldEnds();
     if (paused_)
         return;
     ++timeFrames_;
@@ -328,6 +330,7 @@ void Director::keyReleased(KeyCode key) {
 
 void Director::beginTouch(int id, Vec2 designPoint) {
     claims_.erase(id);
+    deliverHeldEnds();
     if (!canDeliver())
         return;
     Touch touch = touchFor(id, designPoint, true);
@@ -374,12 +377,39 @@ void Director::finishTouch(int id, Vec2 designPoint, bool cancelled) {
     for (auto& claim : claimers) {
         if (!canDeliver())
             return;
+        Node* node = claim.listener->getNode();
+        if (claim.listener->isEnabled() && node && node->isRunning() && node->isPaused()) {
+            heldEnds_.push_back({claim.listener, touch});
+            continue;
+        }
         if (!canReceive(*claim.listener))
             continue;
         auto& handler = cancelled && claim.listener->onTouchCancelled ? claim.listener->onTouchCancelled
                                                                       : claim.listener->onTouchEnded;
         if (handler)
             handler(touch);
+    }
+}
+
+void Director::deliverHeldEnds() {
+    if (heldEnds_.empty() || !canDeliver())
+        return;
+    std::vector<HeldEnd> held = std::move(heldEnds_);
+    heldEnds_.clear();
+    for (size_t i = 0; i < held.size(); ++i) {
+        TouchListener& listener = *held[i].listener;
+        Node* node = listener.getNode();
+        if (!node || !node->isRunning())
+            continue; // its scene is gone, and the touch with it
+        if (node->isPaused() || !canDeliver()) {
+            heldEnds_.push_back(std::move(held[i]));
+            continue;
+        }
+        if (!listener.isEnabled())
+            continue;
+        auto& handler = listener.onTouchCancelled ? listener.onTouchCancelled : listener.onTouchEnded;
+        if (handler)
+            handler(held[i].touch);
     }
 }
 

@@ -9,7 +9,10 @@
 //   only drawn until the transition ends. The incoming scene runs from the start of the transition.
 //   No touch or key is delivered while a transition runs.
 // - The scene-switch hook is called on every replace, push and pop with the outgoing and incoming scene.
-// - Input: see Event.h for the delivery rules; the event-delivery switch silences all listeners.
+// - Input: see Event.h for the delivery rules; the event-delivery switch silences all listeners. A
+//   touch that ends while the node that claimed it is paused (a popup over the scene) is held, and
+//   arrives as a cancel when the node runs again, before any other input: no listener waits for a
+//   finger that has gone. It is dropped when the node leaves the stage.
 // - Every scene that starts running is named in the log ("scene LevelScreen").
 // - Pause stops time, actions, callbacks and drawing; input still arrives.
 #include "engine/core/Event.h"
@@ -126,6 +129,11 @@ class Director {
     struct Claim {
         Ptr<TouchListener> listener;
     };
+    // A touch that ended while the listener that claimed it was paused: it hears of it once it runs again.
+    struct HeldEnd {
+        Ptr<TouchListener> listener;
+        Touch touch;
+    };
 
     void performPendingSwitch();
     void sceneStarted();
@@ -137,6 +145,7 @@ class Director {
     static bool canReceive(const EventListener& listener);
     Touch& touchFor(int id, Vec2 designPoint, bool began);
     void finishTouch(int id, Vec2 designPoint, bool cancelled);
+    void deliverHeldEnds();
     void beginTouch(int id, Vec2 designPoint);
     void moveTouch(int id, Vec2 designPoint);
     void pressKey(KeyCode key);
@@ -163,6 +172,7 @@ class Director {
     bool deliveryEnabled_ = true;
     std::map<int, Touch> touches_;
     std::map<int, std::vector<Claim>> claims_;
+    std::vector<HeldEnd> heldEnds_;
     std::vector<Ptr<Node>> updateList_; // reused every frame
     std::function<void(const InputEvent&)> inputObserver_;
 };

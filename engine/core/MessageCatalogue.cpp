@@ -1,8 +1,8 @@
 #include "engine/core/MessageCatalogue.h"
 
+#include "engine/core/FileRead.h"
+
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 namespace eng {
 
@@ -80,14 +80,12 @@ bool MessageCatalogue::load(std::string_view bytes) {
 }
 
 bool MessageCatalogue::loadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string bytes, error;
+    if (!readOutsideFile(path, FileKind::Catalogue, bytes, error)) {
         messages_.clear();
         return false;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return load(bytes.str());
+    return load(bytes);
 }
 
 std::string MessageCatalogue::translate(const std::string& text) const {

@@ -3,6 +3,7 @@
 #include "engine/render/FontLibrary.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 
@@ -17,6 +18,17 @@ constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 bool isFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The font library reads a font as it draws: it gets a stream of a file checked like every other.
+TTF_Font* openFont(const std::string& path, int pixelSize, std::string& error) {
+    SDL_RWops* stream = openOutsideStream(path, FileKind::Font, error);
+    if (!stream)
+        return nullptr;
+    TTF_Font* font = TTF_OpenFontRW(stream, 1, pixelSize);
+    if (!font)
+        error = TTF_GetError();
+    return font;
 }
 } // namespace
 
@@ -63,10 +75,11 @@ TTF_Font* FontCache::font(const std::string& name, int pixelSize, bool bold) {
     auto it = fonts_.find(key);
     if (it != fonts_.end())
         return it->second;
-    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixelSize);
+    std::string error;
+    TTF_Font* opened = openFont(path, pixelSize, error);
     if (!opened) {
         if (reported_.insert(path).second)
-            log::warn("Label", "cannot open the font ", path, ": ", TTF_GetError());
+            log::warn("Label", "cannot open the font ", path, ": ", error);
         return nullptr;
     }
     if (bold && path != kFallbackBold)

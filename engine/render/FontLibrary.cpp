@@ -14,6 +14,7 @@ struct LoadedFonts {
         library.find(f.Init, "TTF_Init");
         library.find(f.Quit, "TTF_Quit");
         library.find(f.OpenFont, "TTF_OpenFont");
+        library.find(f.OpenFontRW, "TTF_OpenFontRW");
         library.find(f.CloseFont, "TTF_CloseFont");
         library.find(f.SetFontStyle, "TTF_SetFontStyle");
         library.find(f.SetFontOutline, "TTF_SetFontOutline");

@@ -11,6 +11,7 @@ struct FontFunctions {
     decltype(&::TTF_Init) Init;
     decltype(&::TTF_Quit) Quit;
     decltype(&::TTF_OpenFont) OpenFont;
+    decltype(&::TTF_OpenFontRW) OpenFontRW;
     decltype(&::TTF_CloseFont) CloseFont;
     decltype(&::TTF_SetFontStyle) SetFontStyle;
     decltype(&::TTF_SetFontOutline) SetFontOutline;
@@ -27,6 +28,7 @@ const FontFunctions& fontFunctions();
 #define TTF_Init (::eng::fontFunctions().Init)
 #define TTF_Quit (::eng::fontFunctions().Quit)
 #define TTF_OpenFont (::eng::fontFunctions().OpenFont)
+#define TTF_OpenFontRW (::eng::fontFunctions().OpenFontRW)
 #define TTF_CloseFont (::eng::fontFunctions().CloseFont)
 #define TTF_SetFontStyle (::eng::fontFunctions().SetFontStyle)
 #define TTF_SetFontOutline (::eng::fontFunctions().SetFontOutline)

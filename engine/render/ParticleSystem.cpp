@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
@@ -11,9 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace eng {
 
@@ -193,12 +192,13 @@ Ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
         log::warn("Particles", "missing particle file ", file, "; the system stays empty");
         return make<ParticleSystem>();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text, error;
+    if (!readOutsideFile(path, FileKind::Particles, text, error)) {
+        log::warn("Particles", "unreadable particle file ", file, ": ", error, "; the system stays empty");
+        return make<ParticleSystem>();
+    }
     ParticleDef def;
-    std::string error;
-    if (!in || !ParticleDef::parse(text.str(), def, error)) {
+    if (!ParticleDef::parse(text, def, error)) {
         log::warn("Particles", "broken particle file ", file, ": ", error.empty() ? "cannot be read" : error,
                   "; the system stays empty");
         return make<ParticleSystem>();

@@ -1,32 +1,42 @@
 #include "engine/render/PictureDecoder.h"
 
+#include "engine/core/FileRead.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace eng {
 
 namespace {
 
-// The whole file, or nothing when it is larger than any picture file the game reads.
+// The whole file, or nothing when it is not a regular file or larger than any picture file the game reads.
 std::vector<uint8_t> readWholeFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    uint8_t chunk[65536];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        if (bytes.size() + got > kLargestPictureFile) {
-            bytes.clear();
+    std::string text, error;
+    if (!readOutsideFile(path, FileKind::Picture, text, error))
+        return {};
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Up to `count` bytes from the start of a picture file (a header); what was read.
+size_t readFileStart(const std::string& path, uint8_t* into, size_t count) {
+    OutsideFile file(path, FileKind::Picture);
+    if (!file.ok())
+        return 0;
+    size_t done = 0;
+    while (done < count) {
+        ssize_t got = ::read(file.fd(), into + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
             break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        done += static_cast<size_t>(got);
     }
-    std::fclose(file);
-    return bytes;
+    return done;
 }
 
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -166,12 +176,8 @@ std::shared_ptr<DecodedPicture> decodePicture(const std::string& path) {
 }
 
 bool readPngSize(const std::string& path, int& width, int& height) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
     uint8_t header[24];
-    size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
+    size_t got = readFileStart(path, header, sizeof header);
     int w = 0, h = 0;
     if (!pngSize(header, got, w, h) || w > 16384 || h > 16384)
         return false;
@@ -181,17 +187,11 @@ bool readPngSize(const std::string& path, int& width, int& height) {
 }
 
 bool readPictureSize(const std::string& path, int& width, int& height) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::vector<uint8_t> header(24);
-    size_t got = std::fread(header.data(), 1, header.size(), file);
-    if (got >= 2 && header[0] == 0xFF && header[1] == 0xD8) {
-        // A JPEG's frame header follows its other headers (a photograph's may be long); 256 kB holds them.
-        header.resize(256 * 1024);
-        got += std::fread(header.data() + got, 1, header.size() - got, file);
-    }
-    std::fclose(file);
+    // A JPEG's frame header follows its other headers (a photograph's may be long); 256 kB holds them.
+    std::vector<uint8_t> header(256 * 1024);
+    size_t got = readFileStart(path, header.data(), 24);
+    if (got >= 2 && header[0] == 0xFF && header[1] == 0xD8)
+        got = readFileStart(path, header.data(), header.size());
     return pictureSize(header.data(), got, width, height);
 }
 

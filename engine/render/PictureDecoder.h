@@ -23,9 +23,8 @@ using PendingPicture = std::shared_future<std::shared_ptr<DecodedPicture>>;
 
 // The largest picture the game decodes: no side beyond 4096 pixels (64 MB of pixels at most; the
 // screen is 768 × 1024 design points and the pack's largest picture is far smaller). A larger picture is
-// never decoded; it shows the small placeholder. Picture files above 64 MB are not read.
+// never decoded; it shows the small placeholder. Picture files above their bound (FileRead) are not read.
 constexpr int kLargestPictureSide = 4096;
-constexpr size_t kLargestPictureFile = size_t{64} << 20;
 inline bool isWithinPictureBound(int width, int height) {
     return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide;
 }

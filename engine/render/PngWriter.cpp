@@ -1,13 +1,9 @@
 #include "engine/render/PngWriter.h"
 
+#include "engine/core/FileWrite.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace eng {
 
@@ -44,26 +40,6 @@ bool encodePng(SDL_Surface* surface, std::vector<uint8_t>& bytes) {
     return IMG_SavePNG_RW(surface, stream, 1) == 0 && !bytes.empty();
 }
 
-bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    int why = errno;
-    if (::close(fd) != 0 && ok)
-        return false;
-    errno = why;
-    return ok;
-}
 } // namespace
 
 std::string writePngFile(const std::string& path, const uint8_t* rgba, int width, int height) {
@@ -78,16 +54,11 @@ std::string writePngFile(const std::string& path, const uint8_t* rgba, int width
     SDL_FreeSurface(surface);
     if (!encoded)
         return "cannot save " + path + ": " + IMG_GetError();
-    std::string temporary = path + ".partial";
-    if (!writeWholeFile(temporary, png)) {
-        std::string why = "cannot write the picture " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return why;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return "cannot move the picture into place at " + path;
-    }
+    FreshFile file(path);
+    if (!file.ok() || !file.write(png.data(), png.size()) || !file.finish())
+        return "cannot write the picture " + path + " (" + file.error() + ")";
+    if (!file.commit())
+        return "cannot move the picture into place at " + path + " (" + file.error() + ")";
     return "";
 }
 

@@ -111,6 +111,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height, 
     return std::make_unique<SdlRenderer>(renderer, surface, designSize);
 }
 
+SDL_Window* SdlRenderer::window() const {
+    if (window_)
+        return window_;
+    return renderer_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createPixman(SDL_Window* window, Size designSize, int lanes) {
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface) {

@@ -67,6 +67,8 @@ class SdlRenderer final : public Renderer {
 
     // Null when frames are composed with pixman.
     SDL_Renderer* sdl() const { return renderer_; }
+    // The window this renderer shows its frames in; null when it draws into memory.
+    SDL_Window* window() const;
     // The in-memory surface of a headless renderer, else null.
     SDL_Surface* surface() const { return surface_; }
     // The size of the output in pixels.

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 
@@ -149,9 +150,12 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
     Ptr<Texture> texture = path.empty() ? nullptr : Texture::createFromFile(path);
     if (texture)
         return texture;
-    if (reportedMissing_.insert(file).second)
+    if (reportedMissing_.insert(file).second) {
+        OutsideFile look(path, FileKind::Picture); // why it was not read, if it was not
         log::warn("Texture", path.empty() ? "missing picture " : "unreadable picture ",
-                  file.empty() ? "(no name)" : file, "; showing a placeholder");
+                  file.empty() ? "(no name)" : file,
+                  path.empty() || look.ok() ? "" : " (" + look.error() + ")", "; showing a placeholder");
+    }
     return Texture::createPlaceholder();
 }
 

@@ -1,18 +1,15 @@
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonNode.h"
 
-#include <fstream>
 #include <sys/stat.h>
 
 namespace eng {
 
 namespace {
-
-// Far above any skeleton or atlas of the game; a bigger file is taken for a broken one.
-constexpr long long kMaxFileBytes = 32LL * 1024 * 1024;
 
 bool isFile(const std::string& path) {
     struct stat st {};
@@ -35,31 +32,13 @@ std::string folderOf(const std::string& path) {
 }
 
 // The file's text, or an error.
-bool readFile(const std::string& name, std::string& textOut, std::string& error) {
-    std::string path = resolve(name);
-    if (!isFile(path)) {
+bool readFile(const std::string& name, FileKind kind, std::string& textOut, std::string& error) {
+    bool missing = false;
+    if (readOutsideFile(resolve(name), kind, textOut, error, &missing))
+        return true;
+    if (missing)
         error = name + " is missing";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (!in || size < 0) {
-        error = name + " cannot be read";
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        error = name + " is too large (" + std::to_string(size) + " bytes)";
-        return false;
-    }
-    textOut.resize(static_cast<size_t>(size));
-    in.seekg(0, std::ios::beg);
-    in.read(textOut.data(), size);
-    if (!in) {
-        error = name + " cannot be read";
-        return false;
-    }
-    return true;
+    return false;
 }
 
 // Page pictures are found in the pack by name; a picture beside an atlas that is not in the pack
@@ -99,7 +78,8 @@ std::shared_ptr<const SkeletonData> emptySkeleton(const std::string& skeletonFil
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& skeletonFile,
                                                      const std::string& atlasFile, float scale) {
     std::string atlasText, skeletonText, error;
-    if (!readFile(atlasFile, atlasText, error) || !readFile(skeletonFile, skeletonText, error))
+    if (!readFile(atlasFile, FileKind::Atlas, atlasText, error) ||
+        !readFile(skeletonFile, FileKind::Skeleton, skeletonText, error))
         return emptySkeleton(skeletonFile, atlasFile, error);
 
     AtlasParseResult atlas = parseAtlas(atlasText);

@@ -1,5 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -19,11 +20,6 @@ namespace eng {
 
 namespace {
 constexpr const char* kTag = "Settings";
-constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
-
-std::string temporaryPath(const std::string& path) {
-    return path + ".tmp";
-}
 
 bool makeFolders(const std::string& folder) {
     std::string partial;
@@ -41,31 +37,10 @@ bool makeFolders(const std::string& folder) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string storeText(const nlohmann::json& values) {
     return values.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 } // namespace
 
 // Writes the newest content it was given, one whole file at a time, on a thread of its own.
@@ -134,7 +109,9 @@ void SettingsStore::waitForWrites() {
 }
 
 std::string SettingsStore::defaultFolder(const std::string& appName) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // A relative base folder is ignored, as the base-directory rules ask: it would put the settings
+    // wherever the game happened to be started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
         return std::string(xdg) + "/" + appName;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/" + appName;
@@ -143,22 +120,18 @@ std::string SettingsStore::defaultFolder(const std::string& appName) {
 
 void SettingsStore::load() {
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0)
+    if (::lstat(path_.c_str(), &st) != 0)
         return; // a first start: nothing stored yet
-    // The game's own settings are a few hundred bytes: anything else (a link to a device, a file far
-    // beyond any the game writes) is not read, and is kept aside like a damaged one.
-    if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxSettingsBytes)) {
-        keepDamagedFile(S_ISREG(st.st_mode) ? "is larger than 1 MB" : "is not a plain file");
+    // The game's own settings are a few hundred bytes in a plain file: anything else (a link, which may
+    // lead to another's file, a device, a file far beyond any the game writes) is not read, and is kept
+    // aside like a damaged one.
+    if (S_ISLNK(st.st_mode)) {
+        keepDamagedFile("is a link, not the game's own file");
         return;
     }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in)
-        return;
-    std::string text(kMaxSettingsBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxSettingsBytes) { // it grew since it was looked at
-        keepDamagedFile("is larger than 1 MB");
+    std::string text, error;
+    if (!readOutsideFile(path_, FileKind::Settings, text, error)) {
+        keepDamagedFile(S_ISREG(st.st_mode) ? "is larger than 1 MB" : "is not a plain file");
         return;
     }
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
@@ -229,41 +202,29 @@ bool SettingsStore::writeTemporaryText(const std::string& text) {
         reportedWriteFailure_ = true;
         return false;
     }
-    std::string tmp = temporaryPath(path_);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    pending_ = std::make_unique<FreshFile>(path_);
+    if (!pending_->ok() || !pending_->write(text) || !pending_->finish()) {
         if (!reportedWriteFailure_)
-            log::warn(kTag, "cannot write ", tmp, ": ", std::strerror(errno),
-                      "; settings are kept for this run only");
+            log::warn(kTag, "writing ", path_, " failed (", pending_->error(),
+                      "); settings are kept for this run only");
         reportedWriteFailure_ = true;
+        pending_.reset();
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int why = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = errno;
-    }
-    if (!ok) {
-        if (!reportedWriteFailure_)
-            log::warn(kTag, "writing ", tmp, " failed: ", std::strerror(why),
-                      "; settings are kept for this run only");
-        reportedWriteFailure_ = true;
-        ::unlink(tmp.c_str());
-    }
-    return ok;
+    return true;
 }
 
 bool SettingsStore::commitTemporary() {
     if (path_.empty())
         return true;
-    if (std::rename(temporaryPath(path_).c_str(), path_.c_str()) != 0) {
-        log::warn(kTag, "replacing ", path_, " failed: ", std::strerror(errno));
-        return false;
-    }
-    syncFolder(folder_);
-    reportedWriteFailure_ = false;
-    return true;
+    bool moved = pending_ && pending_->commit();
+    if (!moved)
+        log::warn(kTag, "replacing ", path_, " failed",
+                  pending_ ? " (" + pending_->error() + ")" : std::string(": nothing was written"));
+    pending_.reset();
+    if (moved)
+        reportedWriteFailure_ = false;
+    return moved;
 }
 
 bool SettingsStore::writeFile(const std::string& text) {

@@ -4,7 +4,9 @@
 // Keys never written read false, 0, 0.0 and "". flush() writes the whole store atomically: a temporary
 // file beside the real one, fsync, rename, fsync of the folder, so a crash at any moment leaves either
 // the old or the new file. A file that cannot be parsed, or one above 1 MB or not a plain file, gives
-// the defaults; it is kept aside under another name and one log line says so. A folder that cannot be written
+// the defaults; it is kept aside under another name and one log line says so. A settings file that is a
+// link is never read through (it is kept aside the same way), and a write replaces the link, never its
+// target. A folder that cannot be written
 // keeps the values in memory and logs once.
 //
 // A flush whose content is what was last written costs nothing. In the background mode (the game's)
@@ -17,6 +19,8 @@
 #include <string>
 
 namespace eng {
+
+class FreshFile;
 
 class SettingsStore {
   public:
@@ -46,7 +50,8 @@ class SettingsStore {
     void waitForWrites();
 
     const std::string& filePath() const { return path_; }
-    // The default per-user folder: $XDG_DATA_HOME/lollyvale or ~/.local/share/lollyvale.
+    // The default per-user folder: $XDG_DATA_HOME/lollyvale (when it is absolute) or
+    // ~/.local/share/lollyvale.
     static std::string defaultFolder(const std::string& appName);
 
     // The two halves of flush(), for tests that stop between them as a crash would.
@@ -58,6 +63,7 @@ class SettingsStore {
     void load();
     void keepDamagedFile(const std::string& why);
     bool writeTemporaryText(const std::string& text);
+    std::unique_ptr<FreshFile> pending_; // written, not yet renamed into place
     bool writeFile(const std::string& text);
 
     std::string folder_;

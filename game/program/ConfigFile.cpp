@@ -1,11 +1,12 @@
 #include "game/program/ConfigFile.h"
 
+#include "engine/core/FileRead.h"
 #include "game/program/OptionTable.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace game {
 
@@ -16,6 +17,21 @@ std::string trimmed(const std::string& text) {
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A line of the file as it may be shown on a terminal: control bytes written as \xNN, and cut short.
+std::string printable(const std::string& text) {
+    constexpr size_t kLongest = 120;
+    std::string shown;
+    for (unsigned char c : text.substr(0, kLongest)) {
+        if (c < 0x20 || c == 0x7F) {
+            static const char kHex[] = "0123456789abcdef";
+            shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return text.size() > kLongest ? shown + "..." : shown;
 }
 
 // Whether `words` read as options on their own; the reason when they do not.
@@ -44,13 +60,18 @@ std::vector<std::string> optionsFromFiles(const std::vector<std::string>& files,
                                           std::vector<std::string>& warnings) {
     std::map<std::string, std::vector<std::string>> chosen; // key: its words; a later file's replace them
     for (const std::string& file : files) {
-        std::ifstream in(file);
-        if (!in)
+        std::string text, unread;
+        bool missing = false;
+        if (!eng::readOutsideFile(file, eng::FileKind::Configuration, text, unread, &missing)) {
+            if (!missing)
+                warnings.push_back(printable(unread));
             continue;
+        }
+        std::istringstream in(text);
         int number = 0;
         for (std::string line; std::getline(in, line);) {
             ++number;
-            std::string where = file + ":" + std::to_string(number) + ": ";
+            std::string where = printable(file) + ":" + std::to_string(number) + ": ";
             line = trimmed(line.substr(0, line.find('#')));
             if (line.empty())
                 continue;
@@ -59,16 +80,16 @@ std::vector<std::string> optionsFromFiles(const std::vector<std::string>& files,
             std::string value =
                 equals == std::string::npos ? std::string() : trimmed(line.substr(equals + 1));
             if (key.empty() || key[0] == '-' || key.find_first_of(" \t") != std::string::npos) {
-                warnings.push_back(where + "'" + line + "' is not a 'key = value' line; skipped");
+                warnings.push_back(where + "'" + printable(line) + "' is not a 'key = value' line; skipped");
                 continue;
             }
             if (equals != std::string::npos && value.empty()) {
-                warnings.push_back(where + key + " has no value after '='; skipped");
+                warnings.push_back(where + printable(key) + " has no value after '='; skipped");
                 continue;
             }
             const OptionRow* row = findOption("--" + key);
             if (row && row->reach == OptionReach::CommandLineOnly) {
-                warnings.push_back(where + key + " belongs on the command line; skipped");
+                warnings.push_back(where + printable(key) + " belongs on the command line; skipped");
                 continue;
             }
             std::vector<std::string> words{"--" + key};
@@ -79,7 +100,7 @@ std::vector<std::string> optionsFromFiles(const std::vector<std::string>& files,
                 words.push_back(value);
             std::string error;
             if (!readsAsOptions(words, error)) {
-                warnings.push_back(where + error + "; skipped");
+                warnings.push_back(where + printable(error) + "; skipped");
                 continue;
             }
             if (off)
@@ -110,8 +131,8 @@ bool parseWithConfiguration(int argc, const char* const* argv, const std::vector
     ProgramOptions merged;
     std::string mergeError;
     if (!parseProgramOptions(static_cast<int>(all.size()), all.data(), merged, mergeError)) {
-        warnings.push_back("the configuration files do not go with the command line (" + mergeError +
-                           "); the command line alone holds");
+        warnings.push_back("the configuration files do not go with the command line (" +
+                           printable(mergeError) + "); the command line alone holds");
         return true;
     }
     out = merged;

@@ -7,7 +7,9 @@
 // option of the table (OptionTable.h) is a key, with the same values as on the command line, but for
 // the ones the table keeps to the command line. `#` starts a comment; blank lines are
 // ignored. A line that does not read as an option (an unknown key, a bad value) is named with its file
-// and line number and skipped.
+// and line number and skipped. A file that is not a regular one (a FIFO, a device) or is larger than a
+// configuration file may be is not read, with one warning; warnings show a line's control bytes as \xNN
+// and cut long lines short.
 //
 // The files are read in order, each one's keys overriding the ones before: the system's
 // /etc/lollyvale/lollyvale.conf, then the user's $XDG_CONFIG_HOME/lollyvale/lollyvale.conf (or

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/BuildSettings.h"
 #include "game/app/AppDelegate.h"
@@ -47,23 +48,16 @@ constexpr const char* kTag = "lollyvale";
 eng::Color4B windowBarColour(const std::string& assetDir) {
     // The board's meadow, taken down to a quiet shade; a deep plum without a pack.
     eng::Color4B colour{58, 44, 72, 255};
-    SDL_Surface* loaded = IMG_Load((assetDir + "/images/LS_Bg.png").c_str());
-    SDL_Surface* picture = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (picture && picture->w > 0 && picture->h > 0) {
+    std::shared_ptr<eng::DecodedPicture> picture = eng::decodePicture(assetDir + "/images/LS_Bg.png");
+    if (!picture->rgba.empty()) {
         double sum[3] = {0, 0, 0};
-        for (int y = 0; y < picture->h; ++y) {
-            const auto* row =
-                static_cast<const uint8_t*>(picture->pixels) + static_cast<ptrdiff_t>(y) * picture->pitch;
-            for (int x = 0; x < picture->w; ++x)
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += row[4 * x + c];
-        }
-        double pixels = static_cast<double>(picture->w) * picture->h;
+        for (size_t at = 0; at < picture->rgba.size(); at += 4)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += picture->rgba[at + static_cast<size_t>(c)];
+        double pixels = static_cast<double>(picture->width) * picture->height;
         colour = {static_cast<uint8_t>(sum[0] / pixels * 0.45), static_cast<uint8_t>(sum[1] / pixels * 0.45),
                   static_cast<uint8_t>(sum[2] / pixels * 0.45), 255};
     }
-    SDL_FreeSurface(picture);
-    SDL_FreeSurface(loaded);
     return colour;
 }
 
@@ -105,6 +99,7 @@ int playHeadless(const ProgramOptions& o, RunSetup& run) {
         std::error_code ignored;
         std::filesystem::create_directories(o.screenshotDir, ignored);
     }
+    bool shotsFailed = false; // a run asked for pictures it did not get fails
     auto start = std::chrono::steady_clock::now();
     FrameTimer timer;
     if (o.timing) // frames as the window draws them: pictures still decoding join when they are ready
@@ -127,8 +122,10 @@ int playHeadless(const ProgramOptions& o, RunSetup& run) {
         if (shotEvery && (f + 1) % shotEvery == 0) {
             char name[64];
             std::snprintf(name, sizeof name, "/frame-%06d.png", f + 1);
-            if (!driver.captureFrame(o.screenshotDir + name))
+            if (!driver.captureFrame(o.screenshotDir + name)) {
                 eng::log::warn(kTag, "could not write ", o.screenshotDir, name);
+                shotsFailed = true;
+            }
         }
         if (o.realtime)
             std::this_thread::sleep_until(
@@ -136,7 +133,7 @@ int playHeadless(const ProgramOptions& o, RunSetup& run) {
     }
     eng::log::info(kTag, "played ", driver.time(), " s");
     timer.report();
-    return 0;
+    return shotsFailed ? 1 : 0;
 }
 
 // A desktop session names its display; SDL_VIDEODRIVER may name another real one (a console).

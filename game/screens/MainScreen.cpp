@@ -302,9 +302,7 @@ bool MainScreen::isTouched(const eng::Node* node) const {
 bool MainScreen::startParentsPress() {
     const auto held = [this](eng::Node* node) { return isTouched(node) && node->getTag() != kBusyTag; };
     if (isTouched(privacyLink_.get()))
-        heldPress_ = [] {
-            eng::Engine::get().openUrl(privacyPolicyAddress(eng::Engine::get().assets().root()));
-        };
+        heldPress_ = [] { eng::Engine::get().openUrl(privacyPolicyAddress()); };
     else if (held(soundSwitch_.get()))
         heldPress_ = [this] { tapSoundSwitch(); };
     else if (held(voiceSwitch_.get()))
@@ -333,7 +331,7 @@ bool MainScreen::onTouchesBegan(const eng::Touch& /*touch*/) {
     if (Guided_Play && startParentsPress())
         return true;
     if (isTouched(privacyLink_.get()))
-        eng::Engine::get().openUrl(privacyPolicyAddress(eng::Engine::get().assets().root()));
+        eng::Engine::get().openUrl(privacyPolicyAddress());
 
     if (isTouched(titleParts_[0].get()) && titleParts_[0]->getTag() != kBusyTag) {
         tapTitle();

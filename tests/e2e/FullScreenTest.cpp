@@ -31,7 +31,7 @@ bool onX11() {
 }
 
 SDL_Window* gameWindow() {
-    return SDL_RenderGetWindow(eng::Graphics::get().renderer().sdl());
+    return eng::Graphics::get().renderer().window();
 }
 
 Display* displayOf(SDL_Window* window) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -83,6 +84,35 @@ TEST_F(MissingThingsTest, SingleMissingFilesOfEveryKindAreNamedOnceAndTheGameGoe
     EXPECT_GE(count("Cat.atlas"), 1);
 }
 
+// A pack whose particle files are all links to an endless device, with a FIFO for the title's picture
+// and its sky: the run neither hangs nor grows, it ends on time with one line for each.
+TEST_F(MissingThingsTest, PackFilesThatWouldHangOrFloodAreRefusedByNameAndTheRunEndsOnTime) {
+    const fs::path pack = LV_ASSET_DIR;
+    if (!fs::is_directory(pack / "images"))
+        GTEST_SKIP() << "no asset pack at " << pack;
+    fs::path planted = folder / "pack";
+    for (const auto& entry : fs::recursive_directory_iterator(pack)) {
+        fs::path target = planted / fs::relative(entry.path(), pack);
+        std::string name = entry.path().filename().string();
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (name == "Ms_Bg.png" || name == "SkyParticle.plist")
+            ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+        else
+            fs::create_symlink(entry.path().extension() == ".plist" ? fs::path("/dev/zero") : entry.path(),
+                               target);
+    }
+    ASSERT_EQ(run({"--headless", "--autoplay", "--seconds", "60", "--seed", "1", "--assets", planted.string(),
+                   "--data-dir", (folder / "data").string()}),
+              0);
+    EXPECT_TRUE(reached("LevelScreen")) << "the game went on";
+    EXPECT_EQ(count("Ms_Bg.png is a FIFO, not a regular file"), 1);
+    EXPECT_EQ(count("SkyParticle.plist is a FIFO, not a regular file"),
+              count("scene MainScreen") + count("scene Phase1"))
+        << "once for each sky made";
+    EXPECT_GE(count(".plist is a character device, not a regular file"), 1);
+}
+
 TEST_F(MissingThingsTest, UnwritableDataFolderGoesOnAndSaysSo) {
     std::ofstream(folder / "a-file") << "not a folder";
     ASSERT_EQ(run({"--headless", "--autoplay", "--seconds", "60", "--data-dir",
@@ -127,6 +157,12 @@ TEST_F(MissingThingsTest, RunFilesThatCannotBeWrittenAreNamedOnceAndTheRunFails)
         EXPECT_EQ(count(c.said), 1) << c.option;
         EXPECT_TRUE(reached("MainScreen")) << "the game went on";
     }
+    lines.clear();
+    EXPECT_EQ(run({"--headless", "--seconds", "5", "--seed", "2", "--screenshots", "/dev/full", "5",
+                   "--data-dir", (folder / "data").string()}),
+              1)
+        << "a run whose screenshots could not be written fails";
+    EXPECT_EQ(count("could not write /dev/full/frame-000300.png"), 1);
 }
 
 TEST_F(MissingThingsTest, CommandLinesThatCannotWorkAreRefusedWithAMessage) {
@@ -137,7 +173,7 @@ TEST_F(MissingThingsTest, CommandLinesThatCannotWorkAreRefusedWithAMessage) {
     const Case cases[] = {
         {{"--replay", folder.string()}, "is a folder, not a journal"},
         {{"--seconds", "0"}, "--seconds wants a number of seconds above 0"},
-        {{"--replay", "/dev/zero"}, "line 1 is longer than 4096 bytes"},
+        {{"--replay", "/dev/zero"}, "is a character device, not a regular file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", (folder / "data").string()};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace eng;
@@ -54,6 +55,25 @@ TEST(JournalTest, HandWrittenGesturesBecomePlainEvents) {
     EXPECT_EQ(journal.events[11].key, KeyCode::Back);
 }
 
+// A few hundred lines of ten-minute drags, all at once, would expand to millions of events: the line
+// where the gestures outgrow what a run can play is named. The longest single drag, and a drag a frame
+// for as long as a drag lasts, stay within it.
+TEST(JournalTest, GesturesThatExpandBeyondWhatARunCanPlayAreRefusedByLine) {
+    std::string pileOfDrags;
+    for (int i = 0; i < 220; ++i)
+        pileOfDrags += "frame " + std::to_string(i) + " drag 0 0 700 900 600\n";
+    Journal journal;
+    std::string error;
+    EXPECT_FALSE(Journal::parse(pileOfDrags, journal, error));
+    EXPECT_EQ(error.rfind("line 17: the gestures so far make more than 16 events a frame", 0), 0u) << error;
+
+    std::string withinReach = "frame 0 drag 0 0 700 900 600\n";
+    for (int i = 1; i < 600; ++i)
+        withinReach += "at " + std::to_string(i) + " drag 10 10 20 20 1\n";
+    EXPECT_TRUE(Journal::parse(withinReach, journal, error)) << error;
+    EXPECT_EQ(journal.events.size(), 36002u + 599u * 62u);
+}
+
 TEST(JournalTest, ABadLineIsNamedWithItsReason) {
     struct Case {
         const char* text;
@@ -77,7 +97,7 @@ TEST(JournalTest, ABadLineIsNamedWithItsReason) {
     }
 }
 
-// Files are read a line at a time within bounds, so an endless or enormous file is refused at once.
+// Only a regular file within the bounds is read, so an endless, enormous or waiting file is refused at once.
 TEST(JournalTest, FilesBeyondTheBoundsAreRefusedWithTheReason) {
     std::string folder = ::testing::TempDir() + "journal-bounds-" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
@@ -86,13 +106,16 @@ TEST(JournalTest, FilesBeyondTheBoundsAreRefusedWithTheReason) {
         std::ofstream(path, std::ios::binary) << text;
         return path;
     };
+    std::string fifo = folder + "/pipe.journal";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
         const char* expected;
     };
     const Case cases[] = {
         {folder, "is a folder, not a journal"},
-        {"/dev/zero", "line 1 is longer than 4096 bytes"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {fifo, "is a FIFO, not a regular file"},
         {write("long.journal", "seed 1\n# " + std::string(5000, 'x') + "\n"),
          "line 2 is longer than 4096 bytes"},
         {write("huge.journal",
@@ -103,7 +126,7 @@ TEST(JournalTest, FilesBeyondTheBoundsAreRefusedWithTheReason) {
                        comments += line;
                    return comments;
                }()),
-         "larger than 64 MB"},
+         "larger than a journal file may be (64 MB)"},
     };
     for (const Case& c : cases) {
         Journal journal;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +153,33 @@ TEST_F(MixerAudioTest, MissingOrBrokenFilesPlaySilentWithOneLineEachAndStillGetI
     EXPECT_NE(lines[0].find("nothing.mp3"), std::string::npos);
     EXPECT_NE(lines[1].find("broken.mp3"), std::string::npos);
     EXPECT_NE(lines[3].find("no music.mp3"), std::string::npos);
+}
+
+// A sound or music file that is a FIFO or a link to an endless device is refused at once: silence, one
+// line each, and no memory spent on it.
+TEST_F(MixerAudioTest, SoundsAndMusicThatAreNoPlainFilesPlaySilentAtOnce) {
+    ASSERT_EQ(::mkfifo((folder + "/sounds/pipe.mp3").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder + "/sounds/endless.mp3");
+    std::vector<std::string> lines;
+    log::Sink previous =
+        log::setSink([&](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
+    engine = nullptr;
+    EngineConfig config;
+    config.assetDir = folder;
+    engine = std::make_unique<Engine>(std::move(config));
+    for (const char* file : {"pipe.mp3", "endless.mp3"}) {
+        int id = audio->playEffect(file, false, 1, 0, 1);
+        EXPECT_GT(id, 0);
+        EXPECT_FALSE(audio->isEffectPlaying(id)) << file;
+        audio->playBackgroundMusic(file, true);
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << file;
+    }
+    log::setSink(previous);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("is a FIFO, not a regular file"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("is a FIFO, not a regular file"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("is a character device, not a regular file"), std::string::npos) << lines[2];
+    EXPECT_EQ(audio->cachedBytes(), 0u);
 }
 
 TEST_F(MixerAudioTest, ASoundThatDoesNotDecodeLeavesNothingOfSdlsBehind) {

@@ -92,6 +92,44 @@ TEST_F(TouchTest, SwitchedOffListenerAndPausedNodeReceiveNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"on began", "paused began", "paused moved", "paused ended"}));
 }
 
+// A popup pauses the scene while a finger holds one of its pieces, and the finger lifts before the
+// popup goes: the scene hears of that touch as a cancel once it runs again, before any new touch (the
+// next one may already be another finger), and never hears of it when it left the stage paused.
+TEST_F(TouchTest, ATouchThatEndsWhileItsClaimerIsPausedArrivesAsACancelWhenItRunsAgain) {
+    struct Case {
+        const char* what;
+        bool removedWhilePaused;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"resumed", false, {"piece began", "piece cancelled", "piece began"}},
+        {"gone while paused", true, {"piece began"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        auto piece = child(0);
+        Ptr<TouchListener> l = listen(piece, "piece", true, true);
+        l->onTouchCancelled = [this](const Touch& t) {
+            log.push_back("piece cancelled");
+            EXPECT_EQ(t.id, 2);
+        };
+        driver.touchDown({100, 100}, 2);
+        piece->pause();
+        driver.touchMove({140, 100}, 2);
+        driver.touchUp({140, 100}, 2);
+        driver.step();
+        if (c.removedWhilePaused)
+            piece->removeFromParent();
+        else
+            piece->resume();
+        driver.touchDown({100, 100}, 3);
+        driver.step();
+        EXPECT_EQ(log, c.heard) << c.what;
+        driver.touchUp({100, 100}, 3);
+        piece->removeFromParent();
+    }
+}
+
 TEST_F(TouchTest, TouchLocationIsInDesignPointsYUp) {
     auto n = child(0);
     Vec2 seen;

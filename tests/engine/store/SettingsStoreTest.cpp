@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,6 +98,20 @@ TEST_F(StoreTest, FilesBeyondAnyTheGameWritesAreKeptAsideUnread) {
              fs::create_directories(folder);
              fs::create_symlink("/dev/zero", folder / "settings.json");
          },
+         "is a link"},
+        {"a link to someone's private file, which must be neither read nor written",
+         [this] {
+             fs::create_directories(folder);
+             std::ofstream(folder / "private.json") << "{\"a\": 7}";
+             fs::permissions(folder / "private.json", fs::perms::owner_read | fs::perms::owner_write);
+             fs::create_symlink(folder / "private.json", folder / "settings.json");
+         },
+         "is a link"},
+        {"a FIFO, which would wait for a writer for ever",
+         [this] {
+             fs::create_directories(folder);
+             ASSERT_EQ(::mkfifo((folder / "settings.json").c_str(), 0600), 0);
+         },
          "is not a plain file"},
     };
     for (const Case& c : cases) {
@@ -111,6 +126,11 @@ TEST_F(StoreTest, FilesBeyondAnyTheGameWritesAreKeptAsideUnread) {
         store.setInt("a", 2);
         EXPECT_TRUE(store.flush()) << c.what;
         EXPECT_EQ(SettingsStore(folder.string()).getInt("a"), 2) << c.what;
+        EXPECT_EQ(fs::status(folder / "settings.json").type(), fs::file_type::regular) << c.what;
+        if (fs::exists(folder / "private.json")) {
+            std::ifstream in(folder / "private.json");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"a\": 7}") << c.what;
+        }
     }
 }
 
@@ -207,4 +227,28 @@ TEST_F(StoreTest, AFlushOfUnchangedValuesWritesNothing) {
     store.setInt("a", 2);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(SettingsStore(folder.string()).getInt("a"), 2);
+}
+
+// The base-directory rules: a relative XDG_DATA_HOME is ignored (it would put the settings wherever the
+// game was started), and so is an empty one.
+TEST(StoreFolderTest, TheDefaultFolderIgnoresARelativeOrEmptyBase) {
+    struct Case {
+        const char* xdg;
+        std::string folder;
+    };
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string fromHome = std::string(home) + "/.local/share/lollyvale";
+    const Case cases[] = {
+        {"/srv/data", "/srv/data/lollyvale"}, {"data", fromHome}, {"./data", fromHome}, {"", fromHome}};
+    const char* before = std::getenv("XDG_DATA_HOME");
+    std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        EXPECT_EQ(SettingsStore::defaultFolder("lollyvale"), c.folder) << "'" << c.xdg << "'";
+    }
+    if (before)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }

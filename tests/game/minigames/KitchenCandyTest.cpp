@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace game {
@@ -22,6 +25,23 @@ namespace {
 
 const char* const kPraise[] = {"awesome.mp3",  "good job.mp3",  "you doing great.mp3",
                                "welldone.mp3", "excellent.mp3", "great.mp3"};
+
+// While it stands, no file can be written beyond a few bytes, as on a full disk.
+struct DiskThatTakesNoFile {
+    DiskThatTakesNoFile() {
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = before;
+        tiny.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~DiskThatTakesNoFile() {
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+    rlimit before{};
+    void (*previousSignal)(int) = nullptr;
+};
 
 class KitchenCandyTest : public ::testing::Test, public testing::SceneDriver {
   protected:
@@ -246,13 +266,48 @@ TEST_F(KitchenCandyTest, ASecondVisitShowsItsOwnNewPicture) {
     }
 }
 
+// Links planted in the data folder, where the picture used to be written first or at its own name, to
+// another file: the save leaves that file as it was and puts a picture of its own in place.
+TEST_F(KitchenCandyTest, LinksPlantedInTheDataFolderAreNeverWrittenThrough) {
+    for (const std::string& planted : {candyPath() + ".partial", candyPath(), candyPath() + ".tmp"}) {
+        SCOPED_TRACE(planted);
+        std::string target = driver.dataDir() + "/someone else's file";
+        const std::string kept = "not a picture, and it must stay so\n";
+        std::filesystem::remove(candyPath());
+        std::filesystem::remove(planted);
+        { std::ofstream(target, std::ios::binary) << kept; }
+        std::filesystem::create_symlink(target, planted);
+
+        showKitchen(5);
+        KitchenColouring* step = colouring();
+        ASSERT_NE(step, nullptr);
+        paintMiddle(step, 2);
+        eng::Vec2 painted = bodyPoint(step, 0.5f, 0.5f);
+        saveAndOpenDecoration(step);
+
+        std::ifstream in(target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+        EXPECT_EQ(std::filesystem::symlink_status(candyPath()).type(), std::filesystem::file_type::regular);
+        KitchenDecoration* next = decoration();
+        ASSERT_NE(next, nullptr);
+        EXPECT_FALSE(next->showsCandyFromMemory()) << "the picture was saved";
+        std::shared_ptr<eng::DecodedPicture> saved = eng::decodePicture(candyPath());
+        ASSERT_FALSE(saved->rgba.empty());
+        EXPECT_TRUE(near(pixelAt(saved->rgba.data(), painted), {152, 206, 86, 255}));
+        const uint8_t* shown = next->savedPicture()->getTexture()->pixels();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(near(pixelAt(shown, painted), {152, 206, 86, 255}))
+            << "the next step shows the new picture";
+        std::filesystem::remove(planted);
+    }
+}
+
 TEST_F(KitchenCandyTest, AnUnwritableFolderStillOpensStepSixWithThisVisitsCandy) {
     // An earlier visit's picture, all blue, and a folder that takes no new file.
     std::vector<uint8_t> blue(static_cast<size_t>(768) * 1024 * 4);
     for (size_t i = 0; i < blue.size(); i += 4)
         blue[i + 2] = blue[i + 3] = 255;
     ASSERT_TRUE(eng::savePng(candyPath(), blue.data(), 768, 1024));
-    std::filesystem::create_directory(candyPath() + ".partial");
 
     showKitchen(5);
     KitchenColouring* step = colouring();
@@ -260,7 +315,10 @@ TEST_F(KitchenCandyTest, AnUnwritableFolderStillOpensStepSixWithThisVisitsCandy)
     paintMiddle(step, 3);
     eng::Vec2 painted = bodyPoint(step, 0.5f, 0.5f);
     logLines.clear();
-    saveAndOpenDecoration(step);
+    {
+        DiskThatTakesNoFile full;
+        saveAndOpenDecoration(step);
+    }
 
     KitchenDecoration* next = decoration();
     ASSERT_NE(next, nullptr) << "step 6 opens all the same";

@@ -12,6 +12,7 @@
 #include "game/minigames/Phase2.h"
 #include "game/minigames/Phase5.h"
 #include "game/minigames/Phase8.h"
+#include "game/screens/ExitPopUp.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,70 @@ TEST_F(TapToMoveDrags, AWrongDropByTapsFollowsTheRuleOfAWrongDrag) {
         EXPECT_EQ(heard[1], heard[0]);
         EXPECT_NE(std::find(heard[1].begin(), heard[1].end(), "wrong object put.mp3"), heard[1].end());
         EXPECT_NE(std::find(heard[1].begin(), heard[1].end(), "object back to place.mp3"), heard[1].end());
+    }
+}
+
+// Two fingers on a touchscreen, where every new finger has an id of its own: one taps the level button,
+// the other takes the piece within the button's bounce and lets go while the pause popup is up. After
+// "No" the scene has let go of that finger: the level button is back and a new finger places the piece,
+// by a drag or, with tap-to-move, by two taps.
+TEST_F(TapToMoveDrags, AFingerThatLiftsUnderThePausePopupHoldsNothingAfterIt) {
+    for (bool tapToMove : {false, true}) {
+        for (const PieceDrag& drag : drags()) {
+            SCOPED_TRACE(std::string(drag.name) + (tapToMove ? ", tap-to-move" : ", dragged"));
+            resetTo(tapToMove);
+            drag.show();
+            ASSERT_TRUE(deliveryEnabled());
+            int finger = 1;
+            auto tapWith = [&](eng::Vec2 at) {
+                int id = ++finger;
+                driver.touchDown(at, id);
+                driver.step();
+                driver.touchUp(at, id);
+                driver.step();
+            };
+
+            eng::Vec2 button = centreOf(frame->levelButton());
+            driver.touchDown(button, ++finger);
+            driver.step();
+            driver.touchUp(button, finger);
+            int holder = ++finger;
+            driver.touchDown(drag.takeAt(), holder);
+            driver.step(3);
+            driver.touchMove(drag.takeAt() + eng::Vec2(12, 12), holder);
+            waitFor([&] { return countChildren<ExitPopUp>(frame) == 1; }, 2);
+            ASSERT_EQ(countChildren<ExitPopUp>(frame), 1) << "the pause popup is up";
+            driver.touchUp(drag.takeAt() + eng::Vec2(12, 12), holder);
+            driver.step();
+            auto* popup = static_cast<ExitPopUp*>(frame->getChildren().back().get());
+            tapWith(centreOf(popup->noButton()));
+            driver.advance(1.0);
+            ASSERT_EQ(countChildren<ExitPopUp>(frame), 0);
+            EXPECT_TRUE(frame->levelButton()->isVisible()) << "the level button is back";
+
+            if (tapToMove && frame->isHoldingAPiece())
+                tapWith(centreOf(drag.piece())); // the piece the lifted finger took is put back
+            driver.advance(0.6);
+            ASSERT_FALSE(frame->isHoldingAPiece());
+            if (tapToMove) {
+                tapWith(drag.takeAt());
+                tapWith(drag.rightPlace());
+                driver.advance(0.6);
+                EXPECT_TRUE(drag.isPlaced()) << "two taps of new fingers place the piece";
+                continue;
+            }
+            int id = ++finger;
+            eng::Vec2 before = centreOf(drag.piece());
+            driver.touchDown(drag.takeAt(), id);
+            for (int f = 1; f <= 10; ++f) {
+                driver.step();
+                driver.touchMove(drag.takeAt() + eng::Vec2(0, 15.0f * f), id);
+            }
+            driver.step();
+            EXPECT_GT(centreOf(drag.piece()).distance(before), 100) << "a new finger takes the piece";
+            driver.touchUp(drag.takeAt() + eng::Vec2(0, 150), id);
+            driver.advance(0.6);
+        }
     }
 }
 

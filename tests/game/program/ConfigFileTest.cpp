@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -107,6 +109,44 @@ TEST_F(ConfigFileTest, ABadLineIsNamedWithItsLineAndSkipped) {
     EXPECT_FALSE(o.mute);
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.back().find("command line alone"), std::string::npos) << warnings.back();
+}
+
+// A file that is no plain file, or larger than a configuration may be, is not read: one warning, and the
+// game starts on the other files. A line's control bytes never reach the terminal, nor a huge value.
+TEST_F(ConfigFileTest, FilesThatWouldHangOrFloodAreRefusedAndWarningsStayReadable) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", system); },
+         "is a character device, not a regular file"},
+        {"a FIFO no one writes to", [&] { ASSERT_EQ(::mkfifo(system.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file"},
+        {"far beyond any configuration",
+         [&] { std::ofstream(system) << "window = " << std::string(100 * 1024, '9') << "\n"; },
+         "is larger than a configuration file may be (64 KB)"},
+    };
+    std::ofstream(user) << "mute\n";
+    for (const Case& c : cases) {
+        fs::remove(system);
+        c.make();
+        std::vector<std::string> warnings;
+        ProgramOptions o = parse({}, warnings);
+        EXPECT_TRUE(o.mute) << c.what << ": the other file still counts";
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
+    }
+
+    fs::remove(system);
+    std::ofstream(system) << "\x1b[31mvolume\x07 = " << std::string(5000, 'x') << "\n";
+    std::vector<std::string> warnings;
+    parse({}, warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].find('\x1b'), std::string::npos) << "no raw escape byte";
+    EXPECT_NE(warnings[0].find("\\x1b[31mvolume\\x07"), std::string::npos) << warnings[0];
+    EXPECT_LT(warnings[0].size(), 600u) << "a long line is cut short";
 }
 
 // Guided play and tap-to-move are switches of their own, each on the command line and in the files.

@@ -198,9 +198,21 @@ TEST_F(MainScreenTest, TheHeroineAnswersATapOnceSheHasWalkedIn) {
 TEST_F(MainScreenTest, ThePrivacyLinkOpensThePrivacyPageAndTheTapGoesOn) {
     MainScreen* title = showTitle();
     tapOn(title->privacyLink());
-    EXPECT_EQ(openedUrls, std::vector<std::string>{privacyPolicyAddress(driver.engine().assets().root())});
+    EXPECT_EQ(openedUrls, std::vector<std::string>{privacyPolicyAddress()});
     eng::Vec2 onScreen = title->convertToWorldSpace(title->privacyLink()->getPosition());
     EXPECT_GT(onScreen.y, 0) << "the tall-screen squeeze brings the link up onto the screen";
+}
+
+TEST_F(MainScreenTest, QuickTapsOnThePrivacyLinkOpenOneBrowser) {
+    MainScreen* title = showTitle();
+    for (int tap = 0; tap < 8; ++tap) {
+        tapOn(title->privacyLink());
+        driver.advance(0.3);
+    }
+    EXPECT_EQ(openedUrls.size(), 1u);
+    driver.advance(eng::Engine::kUrlOpenPause);
+    tapOn(title->privacyLink());
+    EXPECT_EQ(openedUrls.size(), 2u) << "once the first has had time to show, the link opens again";
 }
 
 TEST_F(MainScreenTest, TheBackKeyAsksTheHostOnlyAfterTwoSeconds) {
