@@ -7,7 +7,8 @@
 #   a whole autoplayed game of `seconds`, two cores each (taskset): frames over 33 ms, the longest
 #   frame and peak memory
 #
-# and the ratios pixman / SDL. The load of the machine before and after is given with the figures.
+# and the ratios pixman / SDL, then the slowest frames of each game with their scenes. The load of the
+# machine before and after is given with the figures.
 # Usage: bench/pixman_window.sh [build-dir] [runs] [seconds] [cores: pixman single, SDL single, pixman
 #        pair, SDL pair, e.g. "4 6 4,5 6,7"]
 set -euo pipefail
@@ -99,3 +100,8 @@ for drawing in pixman sdl; do
 done
 echo "| frames over 33 ms, autoplay ${seconds} s, two cores | $over_pixman | $over_sdl | |"
 echo "| peak memory, the same game | $peak_pixman MB | $peak_sdl MB | $(ratio "$peak_pixman" "$peak_sdl") |"
+# The frames over 33 ms with their scenes and the part of each spent in the game's ticks: whether the
+# drawing or the machine's load made them slow.
+for drawing in pixman sdl; do
+  grep '^slow-frame' "$work/game-$drawing" | head -12 | sed "s/^slow-frame/slow frame, $drawing:/" || true
+done

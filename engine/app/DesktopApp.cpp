@@ -323,8 +323,8 @@ bool DesktopApp::turn() {
         if (renderer.isSoftware()) { // the window's own pixels: only the changed part goes to the screen
             if (renderer.sdl())
                 SDL_RenderFlush(renderer.sdl());
-            const SDL_Rect& changed = renderer.changedArea();
-            SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+            const std::vector<SDL_Rect>& changed = renderer.changedRects();
+            SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
         } else {
             SDL_RenderPresent(renderer.sdl());
         }

@@ -128,8 +128,10 @@ void CanvasLane::prune(uint64_t frame) {
         }
 }
 
-void CanvasLane::begin(const CanvasPicture& destination, const SDL_Rect& clip) {
+void CanvasLane::begin(const CanvasPicture& destination, const SDL_Rect& clip,
+                       const std::vector<SDL_Rect>* parts) {
     destinationPicture_ = destination;
+    parts_ = parts;
     destination_ = imageOf(destination, {0, 0, destination.width, destination.height}, Sampling::Copy);
     SDL_Rect bounds{0, 0, destination.width, destination.height};
     if (!SDL_IntersectRect(&clip, &bounds, &clip_))
@@ -137,8 +139,18 @@ void CanvasLane::begin(const CanvasPicture& destination, const SDL_Rect& clip) {
     if (!destination_)
         return;
     pixman_region32_t region;
-    pixman_region32_init_rect(&region, clip_.x, clip_.y, static_cast<unsigned>(clip_.w),
-                              static_cast<unsigned>(clip_.h));
+    if (parts) {
+        partBoxes_.clear();
+        for (const SDL_Rect& part : *parts) {
+            SDL_Rect inside;
+            if (SDL_IntersectRect(&part, &clip_, &inside))
+                partBoxes_.push_back({inside.x, inside.y, inside.x + inside.w, inside.y + inside.h});
+        }
+        pixman_region32_init_rects(&region, partBoxes_.data(), static_cast<int>(partBoxes_.size()));
+    } else {
+        pixman_region32_init_rect(&region, clip_.x, clip_.y, static_cast<unsigned>(clip_.w),
+                                  static_cast<unsigned>(clip_.h));
+    }
     pixman_image_set_clip_region32(destination_, &region);
     pixman_region32_fini(&region);
 }
@@ -146,7 +158,7 @@ void CanvasLane::begin(const CanvasPicture& destination, const SDL_Rect& clip) {
 void CanvasLane::narrow(const SDL_Rect& area) {
     SDL_Rect inside{0, 0, 0, 0};
     SDL_IntersectRect(&clip_, &area, &inside);
-    begin(destinationPicture_, inside);
+    begin(destinationPicture_, inside, parts_);
 }
 
 bool CanvasLane::clipBox(float minX, float minY, float maxX, float maxY, SDL_Rect& box) const {
@@ -184,7 +196,7 @@ void CanvasLane::copy(const CanvasPicture& source, const SDL_FRect& rect, Canvas
 }
 
 void CanvasLane::compose(pixman_image_t* source, int srcX, int srcY, CanvasBlend blend, SDL_Color c,
-                         const SDL_Rect& box, bool exactCopy) {
+                         const SDL_Rect& box, bool exactCopy, bool whiteSource) {
     bool white = c.r == 255 && c.g == 255 && c.b == 255;
     if (white && c.a == 255) {
         pixman_image_composite32(opOf(blend, exactCopy), source, nullptr, destination_, srcX, srcY, 0, 0,
@@ -197,7 +209,13 @@ void CanvasLane::compose(pixman_image_t* source, int srcX, int srcY, CanvasBlend
                                  box.y, box.w, box.h);
         return;
     }
-    // A tint: what is below is darkened by the picture's opacity, then the tinted picture is added.
+    // A tint: what is below is darkened by the picture's opacity, then the tinted picture is added. A
+    // white picture tinted is the colour at the picture's opacity: one composite does both.
+    if (whiteSource) {
+        pixman_image_composite32(opOf(blend, false), solid(c), source, destination_, 0, 0, srcX, srcY, box.x,
+                                 box.y, box.w, box.h);
+        return;
+    }
     if (blend != CanvasBlend::Add)
         pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, alpha_, destination_, srcX, srcY, 0, 0, box.x,
                                  box.y, box.w, box.h);
@@ -247,7 +265,7 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
         pixman_image_t* image = imageOf(*source, {x0, y0, x1 - x0, y1 - y0}, Sampling::Copy);
         if (image)
             compose(image, box.x - static_cast<int>(std::lround(pa.x)),
-                    box.y - static_cast<int>(std::lround(pa.y)), blend, a.color, box, true);
+                    box.y - static_cast<int>(std::lround(pa.y)), blend, a.color, box, true, source->white);
         return;
     }
     bool unturned = pa.y == pb.y && pa.x == pd.x;
@@ -275,7 +293,7 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
     if (!image || !mapping(pa, pb, pd, local(sa), local(sb), local(sd), transform))
         return;
     pixman_image_set_transform(image, &transform);
-    compose(image, box.x, box.y, blend, a.color, box, false);
+    compose(image, box.x, box.y, blend, a.color, box, false, source->white);
 }
 
 bool CanvasLane::prepareMask(int width, int height) {
@@ -427,16 +445,17 @@ void PixmanCanvas::unpackRow(const uint32_t* in, uint8_t* rgba, int width, uint3
 }
 
 void PixmanCanvas::run(const CanvasPicture& destination, const SDL_Rect& clip, bool banded,
-                       const std::function<void(CanvasLane&)>& draw) {
+                       const std::function<void(CanvasLane&)>& draw, const std::vector<SDL_Rect>* parts) {
     if (!destination.valid() || clip.w <= 0 || clip.h <= 0)
         return;
     if (!banded || lanes_.size() < 2 || clip.h <= kBandRows) {
-        lanes_[0]->begin(destination, clip);
+        lanes_[0]->begin(destination, clip, parts);
         draw(*lanes_[0]);
         return;
     }
     jobDestination_ = destination;
     jobClip_ = clip;
+    jobParts_ = parts;
     jobDraw_ = &draw;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -449,6 +468,16 @@ void PixmanCanvas::run(const CanvasPicture& destination, const SDL_Rect& clip, b
     jobDraw_ = nullptr;
 }
 
+// True when `band` holds any of the job's parts (or the job has none: it draws everywhere).
+bool PixmanCanvas::meetsParts(const SDL_Rect& band) const {
+    if (!jobParts_)
+        return true;
+    for (const SDL_Rect& part : *jobParts_)
+        if (SDL_HasIntersection(&part, &band))
+            return true;
+    return false;
+}
+
 // Bands of kBandRows rows counted from the top of the destination, dealt to the lanes in turn.
 void PixmanCanvas::runBands(int lane) {
     CanvasLane& drawer = *lanes_[static_cast<size_t>(lane)];
@@ -458,9 +487,9 @@ void PixmanCanvas::runBands(int lane) {
         int top = std::max(band * kBandRows, jobClip_.y), end = std::min((band + 1) * kBandRows, bottom);
         if (top >= bottom)
             break;
-        if (band % count != lane)
+        if (band % count != lane || !meetsParts({jobClip_.x, top, jobClip_.w, end - top}))
             continue;
-        drawer.begin(jobDestination_, {jobClip_.x, top, jobClip_.w, end - top});
+        drawer.begin(jobDestination_, {jobClip_.x, top, jobClip_.w, end - top}, jobParts_);
         (*jobDraw_)(drawer);
     }
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 union pixman_image;
+struct pixman_box32;
 
 namespace eng {
 
@@ -35,6 +36,7 @@ struct CanvasPicture {
     int width = 0, height = 0;
     int stride = 0;
     uint32_t format = 0;
+    bool white = false; // every pixel white at its opacity: a tint is its opacity times the colour
     bool valid() const { return bits && width > 0 && height > 0; }
 };
 
@@ -49,8 +51,10 @@ class CanvasLane {
     CanvasLane(const CanvasLane&) = delete;
     CanvasLane& operator=(const CanvasLane&) = delete;
 
-    // Later draws go into `destination`, inside `clip` (destination pixels).
-    void begin(const CanvasPicture& destination, const SDL_Rect& clip);
+    // Later draws go into `destination`, inside `clip` (destination pixels), and only into the parts of
+    // it in `parts` when given (which must outlive the drawing).
+    void begin(const CanvasPicture& destination, const SDL_Rect& clip,
+               const std::vector<SDL_Rect>* parts = nullptr);
     // Narrows the clip to its part inside `area`.
     void narrow(const SDL_Rect& area);
     const SDL_Rect& clip() const { return clip_; }
@@ -90,8 +94,9 @@ class CanvasLane {
     void drawTriangle(const CanvasPicture* source, CanvasBlend blend, const SDL_Vertex& a,
                       const SDL_Vertex& b, const SDL_Vertex& c);
     // Composes `source` (already placed) through the colour's modulation onto `box`.
+    // A white source is tinted in one composite: the colour through the picture as a mask.
     void compose(pixman_image* source, int srcX, int srcY, CanvasBlend blend, SDL_Color colour,
-                 const SDL_Rect& box, bool exactCopy);
+                 const SDL_Rect& box, bool exactCopy, bool whiteSource = false);
     bool clipBox(float minX, float minY, float maxX, float maxY, SDL_Rect& box) const;
     pixman_image* solid(SDL_Color premultiplied);
     bool prepareMask(int width, int height);
@@ -100,7 +105,9 @@ class CanvasLane {
     pixman_image* destination_ = nullptr;
     CanvasPicture destinationPicture_;
     SDL_Rect clip_{};
-    pixman_image* colour_ = nullptr; // 1 × 1, repeated: a solid colour whose pixel is set before use
+    const std::vector<SDL_Rect>* parts_ = nullptr;
+    std::vector<pixman_box32> partBoxes_; // the parts inside the clip
+    pixman_image* colour_ = nullptr;      // 1 × 1, repeated: a solid colour whose pixel is set before use
     uint32_t colourPixel_ = 0;
     pixman_image* alpha_ = nullptr; // the same, for an opacity
     uint32_t alphaPixel_ = 0;
@@ -130,10 +137,10 @@ class PixmanCanvas {
     static void unpackRow(const uint32_t* in, uint8_t* rgba, int width, uint32_t format);
 
     int lanes() const { return static_cast<int>(lanes_.size()); }
-    // Runs `draw` over `clip` of `destination`: in bands shared among the lanes when `banded`, else
-    // once on the first lane. Returns when every lane is done.
+    // Runs `draw` over `clip` of `destination` (only over `parts` of it, when given): in bands shared
+    // among the lanes when `banded`, else once on the first lane. Returns when every lane is done.
     void run(const CanvasPicture& destination, const SDL_Rect& clip, bool banded,
-             const std::function<void(CanvasLane&)>& draw);
+             const std::function<void(CanvasLane&)>& draw, const std::vector<SDL_Rect>* parts = nullptr);
     // Called once a frame: lanes let go of images that are no longer drawn.
     void endFrame();
 
@@ -141,6 +148,7 @@ class PixmanCanvas {
 
   private:
     void runBands(int lane);
+    bool meetsParts(const SDL_Rect& band) const;
     void work();
 
     std::vector<std::unique_ptr<CanvasLane>> lanes_;
@@ -148,6 +156,7 @@ class PixmanCanvas {
     // The job the lanes share while run() waits.
     CanvasPicture jobDestination_;
     SDL_Rect jobClip_{};
+    const std::vector<SDL_Rect>* jobParts_ = nullptr;
     const std::function<void(CanvasLane&)>* jobDraw_ = nullptr;
     std::thread worker_;
     std::mutex mutex_;

@@ -263,8 +263,9 @@ bool SdlRenderer::drawFrame(const Director& director) {
         bool any = false;
         changedSinceLastFrame(any);
         if (!any) { // the shown frame stays as it is
-            commands_.clear(), vertices_.clear(), indices_.clear(), batchVertex_ = batchIndex_ = 0;
+            dropCommands();
             changed_ = {0, 0, 0, 0};
+            changedRects_.clear();
             lastDrawnTick_ = director.getFrameCount();
             return false;
         }
@@ -274,20 +275,26 @@ bool SdlRenderer::drawFrame(const Director& director) {
     SDL_Rect clip = whole;
     if (keep) {
         bool any = false;
-        SDL_Rect changed = changedSinceLastFrame(any);
-        if (!any || !SDL_IntersectRect(&changed, &area, &clip)) {
-            commands_.clear(), vertices_.clear(), indices_.clear(), batchVertex_ = batchIndex_ = 0;
+        changedSinceLastFrame(any);
+        changedAreas_.clipTo(area);
+        if (!any || changedAreas_.empty()) {
+            dropCommands();
             changed_ = {0, 0, 0, 0};
+            changedRects_.clear();
             lastDrawnTick_ = director.getFrameCount();
             return false;
         }
+        clip = changedAreas_.bounds();
+        changedRects_ = changedAreas_.areas();
+    } else {
+        changedRects_.assign(1, whole);
     }
     keptValid_ = incremental_;
     changed_ = clip;
     if (canvas_) {
         bool letterboxed = area.x > 0 || area.y > 0 || area.w < size.x || area.h < size.y;
         job_ = {true, keep, letterboxed, !letterboxed && firstCovers(clip), area};
-        composeAll(clip, true);
+        composeAll(clip, true, keep ? &changedRects_ : nullptr);
         canvas_->endFrame();
         lastFrameWhole_ = leftOut_ == 0 && !brokeFrame_;
         lastDrawnTick_ = director.getFrameCount();
@@ -301,10 +308,15 @@ bool SdlRenderer::drawFrame(const Director& director) {
         SDL_SetRenderTarget(renderer_, kept_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (keep) {
-        SDL_RenderSetClipRect(renderer_, &clip);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &clip);
+    if (keep) { // each changed part is cleared and drawn again on its own
+        for (const SDL_Rect& part : changedRects_) {
+            SDL_RenderSetClipRect(renderer_, &part);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &part);
+            for (const Command& c : commands_)
+                execute(c);
+        }
     } else {
         SDL_SetRenderDrawColor(renderer_, backdrop_.r, backdrop_.g, backdrop_.b, 255);
         SDL_RenderClear(renderer_);
@@ -318,7 +330,10 @@ bool SdlRenderer::drawFrame(const Director& director) {
             }
         }
     }
-    executeAll();
+    if (keep)
+        dropCommands();
+    else
+        executeAll();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (throughTexture) { // the whole kept frame goes to the screen, whose last pixels are not kept
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -413,8 +428,10 @@ void SdlRenderer::drawSnapshot() {
 }
 
 // Where this frame differs from the last: the things drawn alike at the start and at the end of both
-// frames are left as they are; everything between, as it was and as it is now, is redrawn.
-SDL_Rect SdlRenderer::changedSinceLastFrame(bool& any) const {
+// frames are left as they are; everything between, as it was and as it is now, is redrawn. When both
+// frames draw as many things, only those that changed in their place are: every other pixel is drawn
+// by the same things in the same order in both.
+SDL_Rect SdlRenderer::changedSinceLastFrame(bool& any) {
     size_t n = marks_.size(), m = lastMarks_.size();
     size_t head = 0;
     while (head < n && head < m && marks_[head].hash == lastMarks_[head].hash)
@@ -422,36 +439,35 @@ SDL_Rect SdlRenderer::changedSinceLastFrame(bool& any) const {
     size_t tail = 0;
     while (tail < n - head && tail < m - head && marks_[n - 1 - tail].hash == lastMarks_[m - 1 - tail].hash)
         ++tail;
-    SDL_Rect changed{0, 0, 0, 0};
-    any = false;
-    auto add = [&](const SDL_Rect& box) {
-        if (box.w <= 0 || box.h <= 0)
-            return;
-        if (!any)
-            changed = box;
-        else
-            SDL_UnionRect(&changed, &box, &changed);
-        any = true;
-    };
+    changedAreas_.clear();
     for (size_t i = head; i < n - tail; ++i)
-        add(marks_[i].box);
-    for (size_t i = head; i < m - tail; ++i)
-        add(lastMarks_[i].box);
-    // Whatever would be drawn differently clipped is redrawn whole: the part grows to take it in. An
-    // accelerated renderer clips every pixel where it would have drawn it anyway.
-    for (bool grew = any && software_; grew;) {
+        if (n != m) {
+            changedAreas_.add(marks_[i].box);
+        } else if (marks_[i].hash != lastMarks_[i].hash ||
+                   !SDL_RectEquals(&marks_[i].box, &lastMarks_[i].box)) {
+            changedAreas_.add(marks_[i].box);
+            changedAreas_.add(lastMarks_[i].box);
+        }
+    for (size_t i = head; n != m && i < m - tail; ++i)
+        changedAreas_.add(lastMarks_[i].box);
+    // Whatever would be drawn differently clipped is redrawn whole: the part it meets grows to take it
+    // in. An accelerated renderer clips every pixel where it would have drawn it anyway.
+    for (bool grew = software_; grew;) {
         grew = false;
         for (const std::vector<Mark>* marks : {&marks_, &lastMarks_})
-            for (const Mark& mark : *marks) {
-                SDL_Rect both{};
-                if (mark.exact || !SDL_IntersectRect(&mark.box, &changed, &both) ||
-                    SDL_RectEquals(&both, &mark.box))
-                    continue;
-                SDL_UnionRect(&changed, &mark.box, &changed);
-                grew = true;
-            }
+            for (const Mark& mark : *marks)
+                for (size_t a = 0; !mark.exact && a < changedAreas_.areas().size(); ++a) {
+                    SDL_Rect both{};
+                    const SDL_Rect& area = changedAreas_.areas()[a];
+                    if (!SDL_IntersectRect(&mark.box, &area, &both) || SDL_RectEquals(&both, &mark.box))
+                        continue;
+                    changedAreas_.grow(a, mark.box);
+                    grew = true;
+                    break;
+                }
     }
-    return changed;
+    any = !changedAreas_.empty();
+    return changedAreas_.bounds();
 }
 
 // The texture the frame is kept in, of the output's size; false when none can be made.
@@ -930,6 +946,13 @@ void SdlRenderer::execute(const Command& c) {
     ++drawCalls_;
 }
 
+void SdlRenderer::dropCommands() {
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batchVertex_ = batchIndex_ = 0;
+}
+
 void SdlRenderer::executeAll() {
     if (canvas_) {
         const CanvasPicture& target = destination();
@@ -980,8 +1003,9 @@ bool SdlRenderer::firstCovers(const SDL_Rect& clip) const {
            x1 >= static_cast<float>(clip.x + clip.w) + 1 && y1 >= static_cast<float>(clip.y + clip.h) + 1;
 }
 
-// Draws the pending commands into the current destination, inside `clip`; a frame's clearing first.
-void SdlRenderer::composeAll(const SDL_Rect& clip, bool banded) {
+// Draws the pending commands into the current destination, inside `clip` (and only in `parts` of it,
+// when given); a frame's clearing first.
+void SdlRenderer::composeAll(const SDL_Rect& clip, bool banded, const std::vector<SDL_Rect>* parts) {
     for (const Command& c : commands_)
         drawCalls_ += c.fill ? 0 : 1;
     if (!composer_)
@@ -1006,11 +1030,8 @@ void SdlRenderer::composeAll(const SDL_Rect& clip, bool banded) {
             for (const Command& c : commands_)
                 executeOn(lane, c);
         };
-    canvas_->run(destination(), clip, banded, composer_);
-    commands_.clear();
-    vertices_.clear();
-    indices_.clear();
-    batchVertex_ = batchIndex_ = 0;
+    canvas_->run(destination(), clip, banded, composer_, parts);
+    dropCommands();
 }
 
 void SdlRenderer::clearCurrent(Color4B colour) {

@@ -13,7 +13,7 @@
 //
 // A frame is built first (the draw list and its batches) and drawn afterwards. Incremental (the
 // window), the frame is kept from one frame to the next: a frame that changes nothing is not drawn,
-// and one that changes a part redraws only that part (clipped), from the same batches. SDL's software
+// and one that changes a few parts redraws only those (clipped), from the same batches. SDL's software
 // renderer keeps its output itself; on an accelerated one, whose screen is not kept after it is shown,
 // the frame is drawn into a texture of the output's size that is kept, then copied to the screen.
 //
@@ -25,6 +25,7 @@
 // Premultiplied textures are kept straight on the device, so Normal and Premultiplied blending both
 // use SDL's blend equation and look alike on every SDL back end (the software one has no custom modes).
 #include "engine/core/Director.h"
+#include "engine/render/ChangedAreas.h"
 #include "engine/render/PixmanCanvas.h"
 #include "engine/render/Renderer.h"
 
@@ -90,8 +91,10 @@ class SdlRenderer final : public Renderer {
     bool isIncremental() const { return incremental_; }
     // The next frame is drawn whole (the output was resized, uncovered or drawn over).
     void invalidateFrame() { keptValid_ = false; }
-    // The part of the output the last drawFrame drew, in output pixels.
+    // The part of the output the last drawFrame drew, in output pixels: the rectangle round all of it,
+    // and the few rectangles it drew (to be shown; they do not overlap).
     const SDL_Rect& changedArea() const { return changed_; }
+    const std::vector<SDL_Rect>& changedRects() const { return changedRects_; }
     // True for SDL's software renderer (its output keeps its pixels between frames).
     bool isSoftware() const { return software_; }
     // Off: every quad is handed to SDL as it comes, modulated and blended (for the bench's comparison).
@@ -224,7 +227,8 @@ class SdlRenderer final : public Renderer {
     void executeAll();
     // ---- composed with pixman ----
     void executeOn(CanvasLane& lane, const Command& command) const;
-    void composeAll(const SDL_Rect& clip, bool banded);
+    void composeAll(const SDL_Rect& clip, bool banded, const std::vector<SDL_Rect>* parts = nullptr);
+    void dropCommands();
     bool firstCovers(const SDL_Rect& clip) const;
     const CanvasPicture& destination() const;
     void refreshOutput();
@@ -251,7 +255,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* bakedFor(Texture* texture, SDL_Texture* device, Color4B color, SDL_BlendMode blend);
     void dropBakes(bool all);
     template <typename Drop> void dropBakesWhere(Drop drop); // drop(key, bake): true to let it go
-    SDL_Rect changedSinceLastFrame(bool& any) const;
+    SDL_Rect changedSinceLastFrame(bool& any);
     bool prepareKeptTexture(SDL_Point size);
 
     std::vector<Command> commands_;
@@ -265,6 +269,8 @@ class SdlRenderer final : public Renderer {
     bool fastPaths_ = true;
     uint32_t textureFormat_;
     SDL_Rect changed_{};
+    ChangedAreas changedAreas_;
+    std::vector<SDL_Rect> changedRects_;
     SDL_Texture* kept_ = nullptr; // the kept frame of an accelerated renderer
     SDL_Point keptSize_{0, 0};
     bool keptFailed_ = false;            // no such texture could be made: every changed frame is drawn whole

@@ -41,6 +41,18 @@ bool allOpaque(const uint8_t* rgba, size_t pixelCount) {
     return true;
 }
 
+// Every pixel white at its opacity (what a tint may use as a mask alone), straight or premultiplied.
+bool allWhite(const uint8_t* rgba, size_t pixelCount, bool premultiplied) {
+    for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+        if (!premultiplied && rgba[3] == 0)
+            continue; // nothing of it shows
+        uint8_t white = premultiplied ? rgba[3] : 255;
+        if (rgba[0] != white || rgba[1] != white || rgba[2] != white)
+            return false;
+    }
+    return true;
+}
+
 // The box around the pixels that are not wholly transparent, a pixel wider on every side.
 Rect visibleBoundsOf(const uint8_t* rgba, int width, int height) {
     int x0 = width, x1 = -1, y0 = height, y1 = -1;
@@ -276,7 +288,7 @@ CanvasPicture Texture::canvasPicture(SdlRenderer& renderer) {
     }
     if (deviceDirty_)
         refreshCanvas();
-    return {canvasPixels_.data(), width_, height_, width_ * kBytesPerPixel, canvasFormat_};
+    return {canvasPixels_.data(), width_, height_, width_ * kBytesPerPixel, canvasFormat_, white_};
 }
 
 // What the renderer's fast paths need to know of rows just uploaded: are they opaque, and where in a
@@ -284,6 +296,9 @@ CanvasPicture Texture::canvasPicture(SdlRenderer& renderer) {
 void Texture::analyseRows(const uint8_t* first) {
     bool rowsOpaque = !renderTarget_ && allOpaque(first, static_cast<size_t>(width_) * dirtyRowCount_);
     opaque_ = rowsOpaque && (opaque_ || dirtyRowCount_ == height_);
+    bool rowsWhite =
+        !renderTarget_ && allWhite(first, static_cast<size_t>(width_) * dirtyRowCount_, premultiplied_);
+    white_ = rowsWhite && (white_ || dirtyRowCount_ == height_);
     visible_ = Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
     if (!renderTarget_ && dirtyRowCount_ == height_ && fromFile_)
         visible_ = visibleBoundsOf(first, width_, height_);

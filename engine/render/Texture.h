@@ -125,6 +125,7 @@ class Texture : public Ref {
     uint32_t canvasFormat_ = 0;
     bool deviceDirty_ = true;
     bool opaque_ = false;
+    bool white_ = false; // every pixel white at its opacity
     Rect visible_;
     uint32_t version_ = 0;
     int dirtyFirstRow_ = 0, dirtyRowCount_ = 0;

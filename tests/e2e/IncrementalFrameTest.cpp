@@ -23,6 +23,19 @@
 namespace game {
 namespace {
 
+// The parts a frame drew lie in the rectangle round them and do not overlap (each is shown once); true
+// when there are several.
+bool expectPartsInsideAndApart(const std::vector<SDL_Rect>& parts, const SDL_Rect& round) {
+    EXPECT_FALSE(parts.empty());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SDL_Rect both;
+        EXPECT_TRUE(SDL_IntersectRect(&parts[i], &round, &both) && SDL_RectEquals(&both, &parts[i]));
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(SDL_HasIntersection(&parts[i], &parts[j]));
+    }
+    return parts.size() > 1;
+}
+
 // Plays the title and the board for 30 s each, comparing the kept frame with a whole redraw every
 // tenth of a second.
 void expectKeptFramesEqualWholeRedraws(eng::HeadlessDriver& driver) {
@@ -33,7 +46,7 @@ void expectKeptFramesEqualWholeRedraws(eng::HeadlessDriver& driver) {
     const int framesEach = eng::HeadlessDriver::framesFor(30);
     const SDL_Point size = renderer.outputSize();
     const size_t wholeArea = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
-    int partial = 0, unchanged = 0, mismatched = 0;
+    int partial = 0, unchanged = 0, mismatched = 0, inParts = 0;
     for (int f = 0; f < 2 * framesEach; ++f) {
         if (f == framesEach)
             driver.runScene(scenes::board());
@@ -45,6 +58,8 @@ void expectKeptFramesEqualWholeRedraws(eng::HeadlessDriver& driver) {
             ++unchanged;
         else if (static_cast<size_t>(changed.w) * static_cast<size_t>(changed.h) < wholeArea)
             ++partial;
+        if (drawn)
+            inParts += expectPartsInsideAndApart(renderer.changedRects(), changed) ? 1 : 0;
         if (f % 6 != 5)
             continue;
         std::vector<uint8_t> kept = renderer.readPixels();
@@ -63,6 +78,7 @@ void expectKeptFramesEqualWholeRedraws(eng::HeadlessDriver& driver) {
     }
     EXPECT_EQ(mismatched, 0);
     EXPECT_GT(partial + unchanged, 0) << "every frame was drawn whole: nothing was kept";
+    EXPECT_GT(inParts, 0) << "no frame was drawn in several parts";
 }
 
 TEST(IncrementalFrame, KeptFrameEqualsAWholeRedrawOverTheTitleAndTheBoard) {

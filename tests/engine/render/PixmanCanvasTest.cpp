@@ -1,6 +1,6 @@
 // Composing with pixman: what the render tests cannot see through the scene graph. The pixel layouts
 // of window surfaces, the painter's row uploads reaching a picture already converted, and frames in
-// bands over two threads equal to frames drawn in one piece.
+// bands over two threads equal to frames drawn in one piece, and white pictures tinted in one step.
 #include "RenderFixture.h"
 
 #include "engine/render/PixmanCanvas.h"
@@ -85,6 +85,47 @@ TEST_F(PixmanDrawingTest, FramesInBandsOverTwoThreadsEqualFramesInOnePiece) {
     useLanes(2);
     draw();
     EXPECT_TRUE(frame == onePiece);
+}
+
+// A white picture tinted is composed in one step, the colour through the picture as a mask; a picture
+// one step short of white takes the general way. Both must land alike, turned, scaled and added too.
+TEST_F(PixmanDrawingTest, TintedWhitePicturesLandAsTintedPicturesDo) {
+    auto dot = [](uint8_t level) {
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = &pixels[static_cast<size_t>(y * 64 + x) * 4];
+                p[0] = p[1] = p[2] = level;
+                p[3] = static_cast<uint8_t>((x * 4 + y * 3) % 256);
+            }
+        return Texture::createFromPixels(pixels.data(), 64, 64);
+    };
+    auto drawWith = [&](const Ptr<Texture>& picture) {
+        scene->removeAllChildren();
+        Ptr<Sprite> ground = solidSprite(768, 1024, {60, 140, 90, 255});
+        ground->setPosition({384, 512});
+        scene->addChild(ground);
+        for (int i = 0; i < 8; ++i) {
+            Ptr<Sprite> sprite = Sprite::createWithTexture(picture);
+            sprite->setPosition({80.0f + static_cast<float>(i) * 85, 200.5f + static_cast<float>(i) * 90});
+            sprite->setRotation(static_cast<float>(i % 3) * 25);
+            sprite->setScale(0.8f + static_cast<float>(i) * 0.3f);
+            sprite->setColor({static_cast<uint8_t>(255 - i * 30), static_cast<uint8_t>(i * 35), 180});
+            sprite->setOpacity(static_cast<uint8_t>(255 - i * 20));
+            if (i % 2)
+                sprite->setBlendMode(BlendMode::Additive);
+            scene->addChild(sprite);
+        }
+        draw();
+        return frame;
+    };
+    std::vector<uint8_t> white = drawWith(dot(255)), offWhite = drawWith(dot(254));
+    ASSERT_EQ(white.size(), offWhite.size());
+    int worst = 0;
+    for (size_t i = 0; i < white.size(); ++i)
+        worst = std::max(worst, std::abs(int(white[i]) - int(offWhite[i])));
+    EXPECT_LE(worst, 2);
+    EXPECT_TRUE(white != drawWith(dot(128))) << "the pictures must show";
 }
 
 } // namespace
