@@ -1,6 +1,7 @@
 #include "engine/app/HangUp.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace eng {
 
