@@ -40,6 +40,23 @@
       });
     return fetched[part.name];
   }
+  // A part is written into the file system as soon as it arrives, whoever asked for it first.
+  var partsIn = {}, bringing = {};
+  function bringIn(part) {
+    if (!bringing[part.name])
+      bringing[part.name] = fetchPart(part).then(function (bytes) {
+        unpack(part, bytes);
+        partsIn[part.name] = true;
+        Module.filesArrived = 1;
+        window.lollyvale.partsLoaded.push({ name: part.name, at: performance.now() });
+      }, function (e) {
+        // Asked again later, it is fetched again (a child may wait on it).
+        delete fetched[part.name];
+        delete bringing[part.name];
+        throw e;
+      });
+    return bringing[part.name];
+  }
   var firstPart = index.then(function (pack) {
     return fetchPart(pack.parts[0]);
   });
@@ -125,14 +142,19 @@
           window.lollyvale.titleShown = resolve;
           setTimeout(resolve, 4000);
         });
-        pack.parts.slice(1).reduce(function (before, part) {
-          return before.then(function () {
-            return fetchPart(part).then(function (bytes) {
-              unpack(part, bytes);
-              Module.filesArrived = 1;
-              window.lollyvale.partsLoaded.push({ name: part.name, at: performance.now() });
-            });
+        partsIn[pack.parts[0].name] = true;
+        // The game asks for a part it is about to need (a station the heroine reached): it comes now.
+        Module.packPartIn = function (name) {
+          if (partsIn[name]) return 1;
+          var part = pack.parts.find(function (p) { return p.name === name; });
+          if (!part) return 1; // no such part: nothing to wait for
+          bringIn(part).catch(function (e) {
+            console.warn("lollyvale: a part of the pack did not load:", e.message);
           });
+          return 0;
+        };
+        pack.parts.slice(1).reduce(function (before, part) {
+          return before.then(function () { return bringIn(part); });
         }, titleShown).catch(function (e) {
           console.warn("lollyvale: a part of the pack did not load:", e.message);
         });

@@ -39,6 +39,10 @@ int BrowserApp::start() {
         return 1;
     std::string site = options_.siteFolder;
     Engine::get().setUrlOpener([site](const std::string& url) { return openInPage(url, site); });
+    Engine::get().setPackPartLoader([](const std::string& part) {
+        return EM_ASM_INT({ return Module.packPartIn ? Module.packPartIn(UTF8ToString($0)) : 1; },
+                          part.c_str()) != 0;
+    });
     fitToPage();
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false,
                                    [](int, const EmscriptenUiEvent*, void* self) {

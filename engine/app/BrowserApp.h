@@ -8,7 +8,8 @@
 // to be decoded are decoded after each frame, as many as the frame's time leaves room for.
 //
 // The page may bring files into the pack while the game runs (Module.filesArrived set): the pack is
-// looked at again before the next turn. Files written under the kept folder (settings, the candy picture) are
+// looked at again before the next turn; the game asks whether a part is in (Module.packPartIn), which
+// brings that part ahead of the others. Files written under the kept folder (settings, the candy picture) are
 // copied into the browser's own storage soon after they change, through the page's Module.keepFiles(). Web
 // addresses open in a new tab; a file:// address of a page in the site's own folder opens that page of the
 // site.

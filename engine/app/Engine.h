@@ -64,6 +64,12 @@ class Engine final : public Services {
     bool openUrl(const std::string& url);
     static constexpr double kUrlOpenPause = 4.0;
 
+    // Whether a named part of the pack is in. A page brings the pack in parts; asking for one that is
+    // not in yet brings it before the others. Without a part loader (the desktop) the whole pack is in.
+    using PackPartLoader = std::function<bool(const std::string& part)>;
+    void setPackPartLoader(PackPartLoader loader) { packPartLoader_ = std::move(loader); }
+    bool packPartIn(const std::string& part) { return !packPartLoader_ || packPartLoader_(part); }
+
   protected:
     std::unique_ptr<Extension>& extensionSlot(const void* key) override { return extensions_[key]; }
 
@@ -77,6 +83,7 @@ class Engine final : public Services {
     Assets assets_;
     MessageCatalogue texts_;
     UrlOpener urlOpener_;
+    PackPartLoader packPartLoader_;
     bool openedUrl_ = false;
     uint64_t lastUrlFrame_ = 0;
     std::unordered_map<const void*, std::unique_ptr<Extension>> extensions_;

@@ -6,6 +6,10 @@
 #include "game/screens/MainScreen.h"
 #include "game/screens/SplashScreen.h"
 
+#include "engine/app/Engine.h"
+
+#include <string>
+
 namespace game::scenes {
 
 eng::Ptr<eng::Scene> splash() {
@@ -30,6 +34,11 @@ eng::Ptr<eng::Scene> miniGame(MiniGame which) {
 void decodePicturesAhead(MiniGame which) {
     if (const Station* station = stationOf(stationOfMiniGame(which)))
         decodeStationPicturesAhead(*station);
+}
+
+bool miniGamePartIn(MiniGame which) {
+    const int station = stationOfMiniGame(which);
+    return station == 0 || eng::Engine::get().packPartIn("station" + std::to_string(station));
 }
 
 } // namespace game::scenes

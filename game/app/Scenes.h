@@ -17,5 +17,8 @@ eng::Ptr<eng::Scene> miniGame(MiniGame which);
 // Starts decoding the pictures of a mini-game's first screen, so that its scene finds them ready;
 // nothing for MiniGame::None.
 void decodePicturesAhead(MiniGame which);
+// Whether the pack's part with a mini-game's pictures and voices is in; asking brings it first where
+// the pack comes in parts. Always true for MiniGame::None and where the whole pack is there.
+bool miniGamePartIn(MiniGame which);
 
 } // namespace game::scenes

@@ -44,6 +44,7 @@ constexpr int kHeroineWalkingZ = 5;
 constexpr int kCatBehindZ = 4;
 constexpr double kTouchLockSeconds = 1.6;
 constexpr double kStepSeconds = 0.4;
+constexpr double kStationPartLookSeconds = 0.25; // how often a waiting board looks for a station's part
 constexpr double kDieFrameSeconds = 0.01;
 constexpr float kOverlayOpenScale = 0.5f;
 
@@ -453,9 +454,14 @@ void LevelScreen::heroineArrived(bool openStation) {
         stationFlag_ = false;
         DisableTouch();
         const int target = Char1_Dice_Counter[kWalkTarget];
-        scenes::decodePicturesAhead(miniGameForLevel(stationAtTile(target)));
+        const int station = stationAtTile(target);
+        const bool partIn = scenes::miniGamePartIn(miniGameForLevel(station));
+        if (partIn)
+            scenes::decodePicturesAhead(miniGameForLevel(station));
         particleLayer_->ResetParticle(false, tileNumbers_[target]->getPosition(), 0);
-        background_->runAction(eng::seq({eng::delay(1.0), eng::call([this] { redirectToLevel(); })}));
+        background_->runAction(eng::seq({eng::delay(1.0), eng::call([this, station, partIn] {
+                                             openStationWhenItsPartIsIn(station, !partIn);
+                                         })}));
         return;
     }
     background_->runAction(eng::seq({eng::delay(1.0), eng::call([this] {
@@ -463,6 +469,21 @@ void LevelScreen::heroineArrived(bool openStation) {
                                          if (isCatsTurn())
                                              playEffect(kCatsTurnVoice);
                                      })}));
+}
+
+// On a slow link the station's pictures may still be on their way: the board waits for them, so the
+// station never opens on placeholders.
+void LevelScreen::openStationWhenItsPartIsIn(int station, bool waited) {
+    const MiniGame miniGame = miniGameForLevel(station);
+    if (!scenes::miniGamePartIn(miniGame)) {
+        background_->runAction(eng::seq({eng::delay(kStationPartLookSeconds), eng::call([this, station] {
+                                             openStationWhenItsPartIsIn(station, true);
+                                         })}));
+        return;
+    }
+    if (waited)
+        scenes::decodePicturesAhead(miniGame);
+    redirectToLevel();
 }
 
 void LevelScreen::char2_Move() {

@@ -110,6 +110,7 @@ class LevelScreen : public GameLayer {
     bool isTileToTap(int tile) const;
     void afterHeroineRoll();
     void heroineArrived(bool openStation);
+    void openStationWhenItsPartIsIn(int station, bool waited);
     void catArrived();
     void leaveForTitle();
 

@@ -3,7 +3,8 @@
 //
 //   node BrowserTest.js SITE_FOLDER [SHOTS_FOLDER]
 //
-// It checks: the title shows, drawn (not black); the music switch turned off stays off after a reload;
+// It checks: the title shows, drawn (not black); a station's part of the pack asked for comes ahead of
+// the others; a hidden page stands still; the music switch turned off stays off after a reload;
 // the play button opens the opening run and then the board; the small die, the big die and the blinking
 // tile play the heroine's first turn; the board's picture is shown; no error reaches the console.
 "use strict";
@@ -91,13 +92,39 @@ async function main() {
     const click = ([x, y]) => page.mouse.click(x, y);
     if (shots) fs.mkdirSync(shots, { recursive: true });
 
+    // The board's part is held back: a station's part asked for comes all the same, ahead of it.
+    let releaseBoard;
+    const boardHeld = new Promise(resolve => { releaseBoard = resolve; });
+    await page.route("**/pack/board.pack", async route => { await boardHeld; await route.continue(); });
     await page.goto(`http://127.0.0.1:${port}/?seed=5`);
     await shown("MainScreen");
+    const asked = await page.evaluate(() => [Module.packPartIn("station3"), Module.packPartIn("no such part")]);
+    check(asked[0] === 0 && asked[1] === 1, "a station's part is not in before it comes; an unknown part holds nothing");
+    await page.waitForFunction(() => Module.packPartIn("station3") === 1, null, { timeout: 10000 });
+    check(!(await page.evaluate(() => window.lollyvale.partsLoaded.some(p => p.name === "board"))),
+          "a station's part asked for comes ahead of the others");
+    releaseBoard();
     await page.waitForTimeout(3500); // the buttons come in
     let shares = await pictureShares(page);
     check(shares.black < 0.05, `the title is drawn (${(shares.black * 100).toFixed(1)} % black)`);
     await look("title");
     check((await page.evaluate(() => window.lollyvale.switches.music)) === 1, "the music starts on");
+
+    // A hidden page (another tab, a locked tablet) sends the game to the background: it stands still
+    // (and is silent) until the page is shown again.
+    const setHidden = hidden => page.evaluate(h => {
+      Object.defineProperty(document, "hidden", { value: h, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    const hiddenShot = await page.screenshot();
+    await page.waitForTimeout(700);
+    check(hiddenShot.equals(await page.screenshot()), "the game stands still while the page is hidden");
+    await setHidden(false);
+    await page.waitForTimeout(700);
+    check(!hiddenShot.equals(await page.screenshot()), "the game goes on when the page is shown again");
 
     await tap(MUSIC_SWITCH);
     await page.waitForFunction(() => window.lollyvale.switches.music === 0, null, { timeout: 5000 });

@@ -7,7 +7,12 @@
 #include "game/common/SceneHelpers.h"
 #include "game/effects/HintAnimation.h"
 
+#include "engine/app/Engine.h"
 #include "engine/render/Sprite.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,9 +20,12 @@
 namespace game::boardtest {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::DoubleNear;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 const char* const kHeroinesTurnVoice = "Its zuzus turn, Tap on the dice.mp3";
 const char* const kCatsTurnVoice = "Its Lunas turn.mp3";
@@ -290,6 +298,31 @@ TEST_F(LevelScreenTest, ArrivalOnAClaimedStationCelebratesAndOpensItsMiniGame) {
     EXPECT_EQ(Which_Char_Turn, kCatsTurn);
     advanceTo(sentAt + 1.2 + 1.1);
     EXPECT_FALSE(isSameBoard(shown));
+    EXPECT_EQ(board(), nullptr);
+}
+
+// Where the pack comes in parts, the board waits on the station's part (and asks for it) instead of
+// opening the station on placeholders; it opens within a look once the part is in.
+TEST_F(LevelScreenTest, ArrivalOnAStationWaitsForItsPartOfThePack) {
+    struct Pack {
+        std::vector<std::string> asked;
+        bool partIn = false;
+    };
+    auto pack = std::make_shared<Pack>();
+    eng::Engine::get().setPackPartLoader([pack](const std::string& part) {
+        pack->asked.push_back(part);
+        return pack->partIn;
+    });
+    LevelScreen* shown = showHeroinesTurn(10, 3);
+    advanceTo(2.0);
+    rollForHeroine(6); // cut to 3: station 1 on tile 13
+    tapTile(13);
+    const double sentAt = driver.time();
+    advanceTo(sentAt + 1.2 + 4.0);
+    EXPECT_TRUE(isSameBoard(shown)) << "the station opened before its part was in";
+    EXPECT_THAT(pack->asked, AllOf(Not(IsEmpty()), Each(std::string("station1"))));
+    pack->partIn = true;
+    advanceTo(driver.time() + 0.25 + 1.1);
     EXPECT_EQ(board(), nullptr);
 }
 
