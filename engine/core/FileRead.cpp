@@ -47,60 +47,44 @@ std::string notRegular(const std::string& path, mode_t mode) {
 
 } // namespace
 
+namespace {
+
+// Each kind's name in messages and its bound, in the order of FileKind.
+struct KindFacts {
+    FileKind kind;
+    const char* name;
+    uint64_t largest;
+};
+constexpr KindFacts kKinds[] = {
+    {FileKind::Picture, "picture", 64 * kMB},
+    {FileKind::Sound, "sound", 8 * kMB},
+    {FileKind::Music, "music", 32 * kMB},
+    {FileKind::Particles, "particle", 1 * kMB},
+    // a studio's largest skeleton is a few MB; a broken one far larger takes seconds to parse
+    {FileKind::Skeleton, "skeleton", 8 * kMB},
+    {FileKind::Atlas, "atlas", 4 * kMB},
+    {FileKind::Settings, "settings", 1 * kMB},
+    {FileKind::Configuration, "configuration", 64 * kKB},
+    {FileKind::Journal, "journal", 64 * kMB},
+    {FileKind::Font, "font", 32 * kMB},
+    {FileKind::Catalogue, "text catalogue", 4 * kMB},
+};
+
+const KindFacts& factsOf(FileKind kind) {
+    for (const KindFacts& facts : kKinds)
+        if (facts.kind == kind)
+            return facts;
+    return kKinds[0];
+}
+
+} // namespace
+
 uint64_t largestFile(FileKind kind) {
-    switch (kind) {
-    case FileKind::Picture:
-        return 64 * kMB;
-    case FileKind::Sound:
-        return 8 * kMB;
-    case FileKind::Music:
-        return 32 * kMB;
-    case FileKind::Particles:
-        return 1 * kMB;
-    case FileKind::Skeleton:
-        return 8 * kMB; // a studio's largest is a few MB; a broken one far larger takes seconds to parse
-    case FileKind::Atlas:
-        return 4 * kMB;
-    case FileKind::Settings:
-        return 1 * kMB;
-    case FileKind::Configuration:
-        return 64 * kKB;
-    case FileKind::Journal:
-        return 64 * kMB;
-    case FileKind::Font:
-        return 32 * kMB;
-    case FileKind::Catalogue:
-        return 4 * kMB;
-    }
-    return 0;
+    return factsOf(kind).largest;
 }
 
 const char* fileKindName(FileKind kind) {
-    switch (kind) {
-    case FileKind::Picture:
-        return "picture";
-    case FileKind::Sound:
-        return "sound";
-    case FileKind::Music:
-        return "music";
-    case FileKind::Particles:
-        return "particle";
-    case FileKind::Skeleton:
-        return "skeleton";
-    case FileKind::Atlas:
-        return "atlas";
-    case FileKind::Settings:
-        return "settings";
-    case FileKind::Configuration:
-        return "configuration";
-    case FileKind::Journal:
-        return "journal";
-    case FileKind::Font:
-        return "font";
-    case FileKind::Catalogue:
-        return "text catalogue";
-    }
-    return "";
+    return factsOf(kind).name;
 }
 
 OutsideFile::OutsideFile(const std::string& path, FileKind kind) : kind_(kind), path_(path) {
