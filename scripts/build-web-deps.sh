@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, freetype, pugixml and pixman for WebAssembly from Debian's source
-# packages, once, into build/web-deps/prefix (static libraries and headers). Later runs reuse them.
+# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, freetype and pugixml for WebAssembly from Debian's source
+# packages (and takes pixman's header), once, into build/web-deps/prefix (static libraries and headers).
+# Later runs reuse them.
 # Debian's emscripten has no SDL port of its own (its ports are downloaded while building, which an
 # offline machine cannot do), so the libraries are built here and linked by their full paths.
 set -euo pipefail
@@ -9,7 +10,7 @@ deps=$PWD/build/web-deps
 prefix=$deps/prefix
 stamp=$prefix/.built
 export NODE_PATH=/usr/share/nodejs # emcc's own node modules, with Debian's /usr/bin/node
-[ -f "$stamp" ] && [ -f "$prefix/lib/libpixman-1.a" ] && exit 0
+[ -f "$stamp" ] && [ -f "$prefix/include/pixman-1/pixman.h" ] && exit 0
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
@@ -71,25 +72,12 @@ build SDL2_mixer "$(source_of libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXE
 build SDL2_ttf "$(source_of libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 
 build pugixml "$(source_of pugixml)" -DPUGIXML_BUILD_TESTS=OFF
-# pixman, the processor's drawing (the page draws with WebGL, but the engine links one drawing layer
-# on every platform): its portable C only, compiled as its own build lists it, without SIMD or threads.
-build_pixman() {
-  local dir out
-  dir=$(source_of pixman)pixman
-  out=$deps/build/pixman
-  [ -f "$prefix/lib/libpixman-1.a" ] && return 0
-  echo "Building pixman for the browser"
-  mkdir -p "$out" "$prefix/lib" "$prefix/include/pixman-1"
-  printf '#define PACKAGE "pixman"\n#define HAVE_BUILTIN_CLZ 1\n#define PIXMAN_NO_TLS 1\n' >"$out/config.h"
-  local sources
-  sources=$(sed -n '/^libpixman_sources/,/NULL/p' "$dir/Makefile.sources" | grep -o '[a-z0-9-]*\.c')
-  for source in $sources; do
-    emcc -O2 -w -DHAVE_CONFIG_H -I"$out" -I"$dir" -c "$dir/$source" -o "$out/${source%.c}.o"
-  done
-  emar rcs "$prefix/lib/libpixman-1.a" "$out"/*.o
-  cp "$dir/pixman.h" "$dir/pixman-version.h" "$prefix/include/pixman-1/"
-}
-build_pixman
+# pixman's header only: the lanes of the processor's drawing are declared with its types, but the page
+# draws with WebGL and the program leaves pixman itself out.
+if [ ! -f "$prefix/include/pixman-1/pixman.h" ]; then
+  mkdir -p "$prefix/include/pixman-1"
+  cp "$(source_of pixman)pixman/pixman.h" "$(source_of pixman)pixman/pixman-version.h" "$prefix/include/pixman-1/"
+fi
 # The JSON library is headers only: Debian's own serve.
 mkdir -p "$prefix/include"
 cp -r /usr/include/nlohmann "$prefix/include/"

@@ -4,7 +4,7 @@
 # desktop build's packages give them, so the engine and the game link the same way in both.
 set(LV_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "The libraries built for the browser")
 set(lib ${LV_WEB_PREFIX}/lib)
-foreach(file libSDL2_ttf.a libfreetype.a libSDL2_mixer.a libSDL2_image.a libSDL2.a libpugixml.a libpixman-1.a)
+foreach(file libSDL2_ttf.a libfreetype.a libSDL2_mixer.a libSDL2_image.a libSDL2.a libpugixml.a)
   if(NOT EXISTS ${lib}/${file})
     message(FATAL_ERROR "${lib}/${file} is missing: run scripts/build-web-deps.sh")
   endif()
@@ -14,9 +14,9 @@ target_include_directories(PkgConfig::SDL2 SYSTEM INTERFACE ${LV_WEB_PREFIX}/inc
 target_link_libraries(PkgConfig::SDL2 INTERFACE ${lib}/libSDL2_ttf.a ${lib}/libfreetype.a ${lib}/libSDL2_mixer.a
                                                 ${lib}/libSDL2_image.a ${lib}/libSDL2.a)
 set(SDL2_LATER_INCLUDE_DIRS ${LV_WEB_PREFIX}/include/SDL2)
+# The page draws with WebGL: the processor's composition with pixman is left out (render/BrowserCanvas.cpp).
 add_library(PkgConfig::PIXMAN INTERFACE IMPORTED)
 target_include_directories(PkgConfig::PIXMAN SYSTEM INTERFACE ${LV_WEB_PREFIX}/include/pixman-1)
-target_link_libraries(PkgConfig::PIXMAN INTERFACE ${lib}/libpixman-1.a)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${LV_WEB_PREFIX}/include)
 add_library(Threads::Threads INTERFACE IMPORTED) # no threads in the page

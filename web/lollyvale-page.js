@@ -1,6 +1,6 @@
-// The page around the game: loads the pack in parts into the program's file system, keeps the
-// settings and the candy picture in the browser's storage, and starts the program once the splash
-// and the title have what they need.
+// The page around the game: loads the program and the pack in parts into the program's file system,
+// keeps the settings and the candy picture in the browser's storage, and starts the program once the
+// splash has what it needs.
 (function () {
   "use strict";
   var SITE = "/lollyvale", KEPT = "/lollyvale-kept";
@@ -26,26 +26,61 @@
     document.getElementById("loading").style.display = "none";
   }
 
-  // The pack: its index, then the parts in order; "first" is needed before the program starts.
-  var index = fetch("pack/index.json").then(function (r) {
-    if (!r.ok) throw new Error("pack/index.json: " + r.status);
-    return r.json();
+  // The site keeps its big files gzipped beside themselves (NAME.gz): the page fetches those and
+  // unpacks them as they arrive, where the browser can (else it fetches the plain ones). A host that
+  // unpacks them itself on the way (it sends them with Content-Encoding: gzip) is noticed by the
+  // bytes: they pass through as they are.
+  var unpacks = typeof DecompressionStream === "function";
+  function unpackedBody(body) {
+    var reader = body.getReader();
+    return reader.read().then(function (first) {
+      var again = new ReadableStream({
+        start: function (c) { if (first.done) c.close(); else c.enqueue(first.value); },
+        pull: function (c) {
+          return reader.read().then(function (next) { if (next.done) c.close(); else c.enqueue(next.value); });
+        },
+        cancel: function (why) { return reader.cancel(why); }
+      });
+      var gzipped = !first.done && first.value.length >= 2 && first.value[0] === 0x1f && first.value[1] === 0x8b;
+      return gzipped ? again.pipeThrough(new DecompressionStream("gzip")) : again;
+    });
+  }
+  function fetchFile(name, type) {
+    return fetch(unpacks ? name + ".gz" : name).then(function (r) {
+      if (!r.ok) throw new Error(name + ": " + r.status);
+      var body = unpacks ? unpackedBody(r.body) : Promise.resolve(r.body);
+      return body.then(function (b) { return new Response(b, { headers: { "Content-Type": type } }); });
+    });
+  }
+
+  // The program is compiled while it arrives; its script, the index of the pack and the splash's part
+  // come at the same time.
+  var program = fetchFile("lollyvale.wasm", "application/wasm").then(function (r) {
+    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(r);
+    return r.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   });
+  var script = fetchFile("lollyvale.js", "text/javascript").then(function (r) { return r.blob(); });
+  var index = fetchFile("pack/index.json", "application/json").then(function (r) { return r.json(); });
+  var runtimeReady, runtime = new Promise(function (resolve) { runtimeReady = resolve; });
+
+  // The pack comes in parts: "first" (the splash) before the program starts, "title" while the splash
+  // shows, the others once the title is shown, in the order the game needs them.
   var fetched = {};
   function fetchPart(part) {
     if (!fetched[part.name])
-      fetched[part.name] = fetch(part.file).then(function (r) {
-        if (!r.ok) throw new Error(part.file + ": " + r.status);
+      fetched[part.name] = fetchFile(part.file, "application/octet-stream").then(function (r) {
         return r.arrayBuffer();
       });
     return fetched[part.name];
   }
-  // A part is written into the file system as soon as it arrives, whoever asked for it first.
+  // A part is written into the file system as soon as it arrives and the program runs, whoever asked
+  // for it first.
   var partsIn = {}, bringing = {};
   function bringIn(part) {
     if (!bringing[part.name])
-      bringing[part.name] = fetchPart(part).then(function (bytes) {
-        unpack(part, bytes);
+      bringing[part.name] = Promise.all([fetchPart(part), runtime]).then(function (got) {
+        if (partsIn[part.name]) return;
+        unpack(part, got[0]);
         partsIn[part.name] = true;
         Module.filesArrived = 1;
         window.lollyvale.partsLoaded.push({ name: part.name, at: performance.now() });
@@ -57,8 +92,24 @@
       });
     return bringing[part.name];
   }
-  var firstPart = index.then(function (pack) {
-    return fetchPart(pack.parts[0]);
+  function partNamed(pack, name) {
+    return pack.parts.find(function (p) { return p.name === name; });
+  }
+  var firstPart = fetchPart({ name: "first", file: "pack/first.pack" });
+  // The title's part once what the splash needs is in: it does not share the link with the program.
+  Promise.all([index, program, script, firstPart]).then(function (got) {
+    var title = partNamed(got[0], "title");
+    if (title) return bringIn(title);
+  }).catch(function (e) {
+    console.warn("lollyvale: a part of the pack did not load:", e.message);
+  });
+  script.then(function (blob) {
+    var tag = document.createElement("script");
+    tag.src = URL.createObjectURL(blob);
+    document.body.appendChild(tag);
+  }, function (e) {
+    fail("The game could not be loaded. Please reload the page.");
+    console.warn("lollyvale:", e.message);
   });
 
   function makeFolders(path) {
@@ -128,31 +179,42 @@
         gameSeconds: seconds
       };
     },
+    instantiateWasm: function (imports, receive) {
+      program.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(function (e) {
+        fail("The game could not be loaded. Please reload the page.");
+        console.warn("lollyvale:", e.message);
+      });
+      return {};
+    },
     onRuntimeInitialized: function () {
       Promise.all([index, firstPart, loadKeptFiles()]).then(function (got) {
         var pack = got[0];
         unpack(pack.parts[0], got[1]);
+        partsIn[pack.parts[0].name] = true;
         window.lollyvale.partsLoaded.push({ name: pack.parts[0].name, at: performance.now() });
+        runtimeReady();
         bar.style.width = "100%";
         document.getElementById("loading").style.display = "none";
-        Module.callMain(args);
-        // The rest in the background, in the order the game needs them, once the title is shown (or
-        // after a few seconds): on a slow link the title's start does not share it.
-        var titleShown = new Promise(function (resolve) {
-          window.lollyvale.titleShown = resolve;
-          setTimeout(resolve, 4000);
-        });
-        partsIn[pack.parts[0].name] = true;
-        // The game asks for a part it is about to need (a station the heroine reached): it comes now.
+        // The game asks for a part it is about to need (the title's, a station the heroine reached):
+        // it comes now.
         Module.packPartIn = function (name) {
           if (partsIn[name]) return 1;
-          var part = pack.parts.find(function (p) { return p.name === name; });
+          var part = partNamed(pack, name);
           if (!part) return 1; // no such part: nothing to wait for
           bringIn(part).catch(function (e) {
             console.warn("lollyvale: a part of the pack did not load:", e.message);
           });
           return 0;
         };
+        Module.callMain(args);
+        // The rest in the background once the title is shown (or after a few seconds): on a slow link
+        // the title's start does not share it.
+        var titleShown = new Promise(function (resolve) {
+          window.lollyvale.titleShown = resolve;
+          setTimeout(resolve, 4000);
+        });
         pack.parts.slice(1).reduce(function (before, part) {
           return before.then(function () { return bringIn(part); });
         }, titleShown).catch(function (e) {

@@ -2,19 +2,30 @@
 """Puts the browser site together: the page, the program and the pack in parts.
 
 Usage: make-site.py WEB_BUILD ASSETS SITE
-The pack is cut into the parts of pack-parts.txt ("first" also holds a font and the privacy page;
+The pack is cut into the parts of pack-parts.txt ("title" also holds a font and the privacy page;
 files the list does not name go to "rest"). Each part is one file, pack/<part>.pack, and
 pack/index.json tells where each file lies in it and where the page's file system wants it.
+The program, its script, the index and the parts are also kept gzipped beside themselves (NAME.gz):
+the page fetches those and unpacks them itself, so a host that sends files as they are (no
+compression of its own, no special headers) still sends the small ones.
 """
+import gzip
 import json
 import os
 import shutil
 import sys
 
+
+def keep_gzipped(path):
+    """Writes PATH.gz beside PATH, the same bytes on every build."""
+    with open(path, "rb") as plain, open(path + ".gz", "wb") as out:
+        out.write(gzip.compress(plain.read(), compresslevel=9, mtime=0))
+
+
 here = os.path.dirname(os.path.abspath(__file__))
 web_build, assets, site = sys.argv[1:4]
 # The title's words are in the regular font; the bold one (later scenes) comes with the board.
-FONTS = {"first": ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"],
+FONTS = {"title": ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"],
          "board": ["/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"]}
 
 os.makedirs(os.path.join(site, "pack"), exist_ok=True)
@@ -22,6 +33,7 @@ for name in ("index.html", "lollyvale-page.js"):
     shutil.copyfile(os.path.join(here, name), os.path.join(site, name))
 for name in ("lollyvale.js", "lollyvale.wasm"):
     shutil.copyfile(os.path.join(web_build, name), os.path.join(site, name))
+    keep_gzipped(os.path.join(site, name))
 privacy = os.path.join(here, "..", "data", "privacy.html")
 shutil.copyfile(privacy, os.path.join(site, "privacy.html"))
 shutil.copyfile(os.path.join(here, "..", "data", "lollyvale.svg"), os.path.join(site, "lollyvale.svg"))
@@ -48,7 +60,7 @@ for name, part in list(part_of.items()):
 files = {part: [] for part in order}
 for part, fonts in FONTS.items():
     files[part] += [(font, font) for font in fonts]
-files["first"].append((privacy, "/lollyvale/privacy.html"))
+files["title"].append((privacy, "/lollyvale/privacy.html"))
 for folder, _, names in sorted(os.walk(assets)):
     for name in sorted(names):
         path = os.path.join(folder, name)
@@ -66,6 +78,8 @@ for part in order:
             out.write(data)
             entries.append([target, offset, len(data)])
             offset += len(data)
+    keep_gzipped(os.path.join(site, "pack", part + ".pack"))
     index["parts"].append({"name": part, "file": "pack/" + part + ".pack", "bytes": offset, "files": entries})
 with open(os.path.join(site, "pack", "index.json"), "w", encoding="utf-8") as out:
     json.dump(index, out, separators=(",", ":"))
+keep_gzipped(os.path.join(site, "pack", "index.json"))

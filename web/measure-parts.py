@@ -3,7 +3,7 @@
 
 Usage: measure-parts.py PROGRAM ASSETS OUT
 The game is autoplayed under strace; every file of the pack is put in the part of the scene that used
-it first: "first" (the splash and the title), "board" (the opening run and the board), "station1" ...
+it first: "first" (the splash), "title" (the title screen, brought while the splash shows), "board" (the opening run and the board), "station1" ...
 "station7" (Phase2 ... Phase8). Files that the run never used are left out: the site puts them in the
 part "rest", loaded last.
 """
@@ -15,7 +15,7 @@ import tempfile
 
 program, assets, out = sys.argv[1:4]
 assets = os.path.realpath(assets)
-scene_part = {"SplashScreen": "first", "MainScreen": "first", "Phase1": "board", "LevelScreen": "board"}
+scene_part = {"SplashScreen": "title", "MainScreen": "title", "Phase1": "board", "LevelScreen": "board"}
 for n in range(2, 9):
     scene_part[f"Phase{n}"] = f"station{n - 1}"
 
@@ -58,7 +58,7 @@ for kind in ("scene", "scene-of-sounds"):
             if os.path.isfile(os.path.join(assets, value)):
                 parts.setdefault(value, current)
 
-order = ["first", "board"] + [f"station{n}" for n in range(1, 8)]
+order = ["first", "title", "board"] + [f"station{n}" for n in range(1, 8)]
 with open(out, "w", encoding="utf-8") as f:
     f.write("# The pack's parts in the browser: part, then file. Written by measure-parts.py.\n")
     for part in order:

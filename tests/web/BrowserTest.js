@@ -95,7 +95,7 @@ async function main() {
     // The board's part is held back: a station's part asked for comes all the same, ahead of it.
     let releaseBoard;
     const boardHeld = new Promise(resolve => { releaseBoard = resolve; });
-    await page.route("**/pack/board.pack", async route => { await boardHeld; await route.continue(); });
+    await page.route(/\/pack\/board\.pack(\.gz)?$/, async route => { await boardHeld; await route.continue(); });
     await page.goto(`http://127.0.0.1:${port}/?seed=5`);
     await shown("MainScreen");
     const asked = await page.evaluate(() => [Module.packPartIn("station3"), Module.packPartIn("no such part")]);

@@ -14,12 +14,25 @@ const what = process.argv.slice(4).length ? process.argv.slice(4) : ["startup", 
 const port = 8000 + (process.pid % 900);
 fs.mkdirSync(out, { recursive: true });
 
+const RUNS = 5;
+const median = values => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The site's files as a plain static server sends them, in bytes.
+function siteSizes() {
+  const sizes = {};
+  for (const name of fs.readdirSync(site)) if (/\.(js|wasm|gz)$/.test(name)) sizes[name] = fs.statSync(path.join(site, name)).size;
+  for (const name of fs.readdirSync(path.join(site, "pack"))) sizes["pack/" + name] = fs.statSync(path.join(site, "pack", name)).size;
+  return sizes;
+}
+
 async function titleTime(browser, mbit) {
   const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });
   const page = await context.newPage();
+  // A fresh context has an empty cache; the cache is switched off besides, as in DevTools.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
   if (mbit) {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send("Network.enable");
     await cdp.send("Network.emulateNetworkConditions", {
       offline: false, latency: 20, downloadThroughput: mbit * 1e6 / 8, uploadThroughput: mbit * 1e6 / 8 / 4,
     });
@@ -87,8 +100,12 @@ async function main() {
   const figures = {};
   try {
     if (what.includes("startup")) {
-      figures.loopback = [await titleTime(browser, 0), await titleTime(browser, 0)];
-      figures.at20Mbit = [await titleTime(browser, 20), await titleTime(browser, 20)];
+      for (const [name, mbit] of [["loopback", 0], ["at20Mbit", 20]]) {
+        const runs = [];
+        for (let i = 0; i < RUNS; ++i) runs.push(await titleTime(browser, mbit));
+        figures[name] = { medianTitleMs: median(runs.map(r => r.title)), medianSplashMs: median(runs.map(r => r.splash)), runs };
+      }
+      figures.sizes = siteSizes();
     }
     if (what.includes("autoplay"))
       figures.autoplay = await autoplay(browser);

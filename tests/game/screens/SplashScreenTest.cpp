@@ -3,9 +3,13 @@
 #include "game/screens/MainScreen.h"
 #include "game/screens/SceneFixture.h"
 
+#include "engine/app/Engine.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace game {
 namespace {
@@ -30,6 +34,35 @@ TEST_F(SplashScreenTest, TheTitleFollowsAfterOneSecondWithoutATransitionEvenWith
     advanceTo(shown + 1.05);
     EXPECT_NE(runningLayer<MainScreen>(), nullptr);
     EXPECT_FALSE(driver.director().isInTransition());
+    EXPECT_EQ(logLinesStartingWith("scene "),
+              (std::vector<std::string>{"scene SplashScreen", "scene MainScreen"}));
+}
+
+// Where the pack comes in parts, the splash stays past its second until the title's part is in (and
+// asks for it), and hands over within a frame of its arrival.
+TEST_F(SplashScreenTest, TheTitleWaitsForItsPartOfThePack) {
+    struct Pack {
+        std::vector<std::string> asked;
+        bool titleIn = false;
+    };
+    auto pack = std::make_shared<Pack>();
+    eng::Engine::get().setPackPartLoader([pack](const std::string& part) {
+        pack->asked.push_back(part);
+        return pack->titleIn;
+    });
+    double shown = driver.time();
+    showSplash();
+    advanceTo(shown + 0.95);
+    EXPECT_TRUE(pack->asked.empty()) << "the splash asks only once its second is over";
+    advanceTo(shown + 3.0);
+    EXPECT_NE(runningLayer<SplashScreen>(), nullptr) << "the title opened before its part was in";
+    EXPECT_FALSE(driver.director().isSceneSwitchPending());
+    EXPECT_THAT(pack->asked, ::testing::AllOf(::testing::SizeIs(::testing::Gt(2u)),
+                                              ::testing::Each(std::string("title"))));
+
+    pack->titleIn = true;
+    advanceTo(driver.time() + 0.05);
+    EXPECT_NE(runningLayer<MainScreen>(), nullptr);
     EXPECT_EQ(logLinesStartingWith("scene "),
               (std::vector<std::string>{"scene SplashScreen", "scene MainScreen"}));
 }
