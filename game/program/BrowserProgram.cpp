@@ -5,9 +5,11 @@
 #include "engine/audio/LateAudio.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Log.h"
+#include "engine/render/PngWriter.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameState.h"
 #include "game/app/Scenes.h"
+#include "game/minigames/KitchenCandy.h"
 #include "game/platform/HostBridge.h"
 #include "game/program/Autoplay.h"
 #include "game/program/Program.h"
@@ -185,3 +187,28 @@ int runBrowserProgram(int argc, const char* const* argv) {
 }
 
 } // namespace game
+
+// For the browser test: a candy picture written as the kitchen writes it (the same file in the kept
+// folder, through the same writer), a gradient of `width` × `height`, so that its keeping over a reload
+// can be checked without colouring a candy first. 0 when it is written.
+extern "C" EMSCRIPTEN_KEEPALIVE int lollyvaleWriteTestCandy(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
+        return 1;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p =
+                &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(x * 255 / width);
+            p[1] = static_cast<uint8_t>(y * 255 / height);
+            p[2] = 128;
+            p[3] = 255;
+        }
+    eng::PngWriter writer;
+    writer.start(std::string(game::kKeptFolder) + "/" + game::kCandyPictureFile, std::move(rgba), width,
+                 height);
+    const std::string& failure = writer.wait();
+    if (!failure.empty())
+        eng::log::error(game::kTag, failure);
+    return failure.empty() ? 0 : 1;
+}

@@ -4,9 +4,11 @@
 //   node BrowserTest.js SITE_FOLDER [SHOTS_FOLDER]
 //
 // It checks: the title shows, drawn (not black); a station's part of the pack asked for comes ahead of
-// the others; a hidden page stands still; the music switch turned off stays off after a reload;
-// the play button opens the opening run and then the board; the small die, the big die and the blinking
-// tile play the heroine's first turn; the board's picture is shown; no error reaches the console.
+// the others; a hidden page stands still; the music switch turned off and a candy picture written as
+// the kitchen writes it are kept over a reload; the play button opens the opening run and then the
+// board; the small die, the big die and the blinking tile play the heroine's first turn; the board's
+// picture is shown; a browser that cannot unpack gzip gets the plain files; no error reaches the
+// console.
 "use strict";
 const { chromium } = require("playwright-core");
 const { spawn, execFileSync } = require("child_process");
@@ -18,6 +20,7 @@ const site = path.resolve(process.argv[2] || "build/web");
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : null;
 // Where things are on a 768 × 1024 page (the design area fills it exactly).
 const PLAY = [411, 545], MUSIC_SWITCH = [710, 778], SMALL_DIE = [85, 955], BIG_DIE = [384, 512];
+const CANDY_FILE = "/lollyvale-kept/Phase8_Candy.png", CANDY_SIZE = [40, 30];
 const TILES = { 1: [64, 746], 2: [78, 714], 3: [96, 685], 4: [134, 664], 5: [172, 647], 6: [204, 626] };
 
 function freePort() {
@@ -61,6 +64,10 @@ async function pictureShares(page) {
     }
     return { black: black / n, green: green / n };
   }, png);
+}
+
+function near(got, wanted) {
+  return got.length === wanted.length && got.every((v, i) => Math.abs(v - wanted[i]) <= 2);
 }
 
 function check(condition, what) {
@@ -128,11 +135,31 @@ async function main() {
 
     await tap(MUSIC_SWITCH);
     await page.waitForFunction(() => window.lollyvale.switches.music === 0, null, { timeout: 5000 });
+    // A candy picture, written as the kitchen writes it, is kept over the reload as well.
+    const candyWritten = await page.evaluate(([file, w, h]) => {
+      if (Module._lollyvaleWriteTestCandy(w, h) !== 0) return null;
+      return Array.from(FS.readFile(file));
+    }, [CANDY_FILE, CANDY_SIZE[0], CANDY_SIZE[1]]);
+    check(candyWritten && candyWritten.length > 0, "a candy picture is written into the kept folder");
     await page.waitForTimeout(1500); // kept in the browser's storage within a quarter of a second
     await page.reload();
     await shown("MainScreen");
     check((await page.evaluate(() => window.lollyvale.switches.music)) === 0,
           "the music switch turned off is still off after a reload");
+    const candyKept = await page.evaluate(async file => {
+      let bytes;
+      try { bytes = FS.readFile(file); } catch (e) { return null; }
+      const picture = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+      const c = new OffscreenCanvas(picture.width, picture.height);
+      const ctx = c.getContext("2d");
+      ctx.drawImage(picture, 0, 0);
+      return { bytes: Array.from(bytes), width: picture.width, height: picture.height,
+               middle: Array.from(ctx.getImageData(picture.width / 2, picture.height / 2, 1, 1).data) };
+    }, CANDY_FILE);
+    check(candyKept && candyKept.bytes.join() === candyWritten.join() && candyKept.width === CANDY_SIZE[0] &&
+          candyKept.height === CANDY_SIZE[1] && near(candyKept.middle, [127, 127, 128, 255]),
+          "the candy picture is still there after a reload, the same picture" +
+          (candyKept ? ` (${candyKept.width} × ${candyKept.height}, middle ${candyKept.middle})` : ": no file"));
     await page.waitForTimeout(3500);
 
     await tap(PLAY);
@@ -160,6 +187,20 @@ async function main() {
     check(true, `the heroine walked to tile ${target}`);
     await page.waitForTimeout(500);
     await look("walked");
+
+    // A browser that cannot unpack gzip itself is sent the plain files, and starts the same.
+    const plain = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });
+    const plainPage = await plain.newPage();
+    plainPage.on("console", m => { if (m.type() === "error") errors.push(m.text()); });
+    plainPage.on("pageerror", e => errors.push(e.message));
+    const gzipped = [];
+    plainPage.on("request", r => { if (r.url().endsWith(".gz")) gzipped.push(r.url()); });
+    await plainPage.addInitScript(() => { delete window.DecompressionStream; });
+    await plainPage.goto(`http://127.0.0.1:${port}/`);
+    await plainPage.waitForFunction(() => window.lollyvale && window.lollyvale.scenes.some(s => s.name === "MainScreen"),
+                                    null, { timeout: 60000 });
+    check(gzipped.length === 0, "a browser without an unpacker fetches the plain files and shows the title");
+    await plain.close();
     check(errors.length === 0, "no error in the console" + (errors.length ? ": " + errors.join(" | ") : ""));
   } finally {
     await browser.close();
