@@ -106,6 +106,7 @@
   script.then(function (blob) {
     var tag = document.createElement("script");
     tag.src = URL.createObjectURL(blob);
+    tag.onload = function () { URL.revokeObjectURL(tag.src); };
     document.body.appendChild(tag);
   }, function (e) {
     fail("The game could not be loaded. Please reload the page.");

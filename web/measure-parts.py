@@ -3,9 +3,11 @@
 
 Usage: measure-parts.py PROGRAM ASSETS OUT
 The game is autoplayed under strace; every file of the pack is put in the part of the scene that used
-it first: "first" (the splash), "title" (the title screen, brought while the splash shows), "board" (the opening run and the board), "station1" ...
-"station7" (Phase2 ... Phase8). Files that the run never used are left out: the site puts them in the
-part "rest", loaded last.
+it first: "first" (the splash), "title" (the title screen, brought while the splash shows), "board"
+(the opening run and the board), "station1" ... "station7" (Phase2 ... Phase8). A scene is made before
+its line is logged, so what the title opens while it is made (at the end of the splash) follows the
+splash's line: "first" is what opens before it. Files that the run never used are left out: the site
+puts them in the part "rest", loaded last.
 """
 import os
 import re

@@ -1,5 +1,7 @@
 // Figures of the browser version (not a test): the time to the title on loopback and on a throttled
-// link, and a whole game played by the autoplay with its frame times and memory, with screenshots.
+// link (20 Mbit/s down, 20 ms, the cache off; medians of five) with the sizes of the site's files, and
+// a whole game played by the autoplay with its frame times and memory, with screenshots, and the candy
+// it made found again after a reload.
 //
 //   node Measure.js SITE_FOLDER OUT_FOLDER [startup|autoplay]...
 "use strict";
@@ -49,6 +51,22 @@ async function titleTime(browser, mbit) {
   return got;
 }
 
+// The candy the kitchen saved in the game just played: its file in the kept folder, and the same bytes
+// again after a reload (the browser's storage kept it).
+async function candyOverReload(page) {
+  const read = () => page.evaluate(() => {
+    try { return Array.from(FS.readFile("/lollyvale-kept/Phase8_Candy.png")); } catch (e) { return null; }
+  });
+  const before = await read();
+  await page.waitForTimeout(1000);
+  await page.reload();
+  await page.waitForFunction(() => window.lollyvale && window.lollyvale.scenes.some(s => s.name === "MainScreen"),
+                             null, { timeout: 60000 });
+  const after = await read();
+  return { bytesBefore: before && before.length, bytesAfter: after && after.length,
+           same: !!before && !!after && before.join() === after.join() };
+}
+
 async function autoplay(browser) {
   const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });
   const page = await context.newPage();
@@ -82,8 +100,9 @@ async function autoplay(browser) {
       await page.waitForTimeout(2500);
       await page.screenshot({ path: path.join(out, "new-game.png") });
       const final = await page.evaluate(() => window.lollyvaleStats);
+      const candy = await candyOverReload(page);
       await context.close();
-      return { stats: final, realSeconds: (Date.now() - started) / 1000, scenes: names.length, errors };
+      return { stats: final, realSeconds: (Date.now() - started) / 1000, scenes: names.length, candy, errors };
     }
     if (Date.now() - started > 40 * 60 * 1000) throw new Error("the autoplay did not finish a game in 40 minutes");
   }

@@ -304,15 +304,7 @@ TEST_F(LevelScreenTest, ArrivalOnAClaimedStationCelebratesAndOpensItsMiniGame) {
 // Where the pack comes in parts, the board waits on the station's part (and asks for it) instead of
 // opening the station on placeholders; it opens within a look once the part is in.
 TEST_F(LevelScreenTest, ArrivalOnAStationWaitsForItsPartOfThePack) {
-    struct Pack {
-        std::vector<std::string> asked;
-        bool partIn = false;
-    };
-    auto pack = std::make_shared<Pack>();
-    eng::Engine::get().setPackPartLoader([pack](const std::string& part) {
-        pack->asked.push_back(part);
-        return pack->partIn;
-    });
+    auto pack = testing::PartedPack::install();
     LevelScreen* shown = showHeroinesTurn(10, 3);
     advanceTo(2.0);
     rollForHeroine(6); // cut to 3: station 1 on tile 13
@@ -321,7 +313,7 @@ TEST_F(LevelScreenTest, ArrivalOnAStationWaitsForItsPartOfThePack) {
     advanceTo(sentAt + 1.2 + 4.0);
     EXPECT_TRUE(isSameBoard(shown)) << "the station opened before its part was in";
     EXPECT_THAT(pack->asked, AllOf(Not(IsEmpty()), Each(std::string("station1"))));
-    pack->partIn = true;
+    pack->in = true;
     advanceTo(driver.time() + 0.25 + 1.1);
     EXPECT_EQ(board(), nullptr);
 }

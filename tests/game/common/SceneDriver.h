@@ -19,6 +19,7 @@
 #include "game/common/Hands.h"
 #include "game/platform/RecordingHostBridge.h"
 
+#include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -28,6 +29,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -278,6 +280,22 @@ class SceneDriver {
     }
 
     eng::log::Sink previousSink_;
+};
+
+// A pack that comes in parts, as in a page: installed as the engine's loader, it notes every part asked
+// for and answers whether it is in (`in`, which the test sets).
+struct PartedPack {
+    std::vector<std::string> asked;
+    bool in = false;
+
+    static std::shared_ptr<PartedPack> install() {
+        auto pack = std::make_shared<PartedPack>();
+        eng::Engine::get().setPackPartLoader([pack](const std::string& part) {
+            pack->asked.push_back(part);
+            return pack->in;
+        });
+        return pack;
+    }
 };
 
 // Expects `actual` within two frames after `expected`: scheduled work lands on frame boundaries.

@@ -3,13 +3,10 @@
 #include "game/screens/MainScreen.h"
 #include "game/screens/SceneFixture.h"
 
-#include "engine/app/Engine.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace game {
 namespace {
@@ -41,15 +38,7 @@ TEST_F(SplashScreenTest, TheTitleFollowsAfterOneSecondWithoutATransitionEvenWith
 // Where the pack comes in parts, the splash stays past its second until the title's part is in (and
 // asks for it), and hands over within a frame of its arrival.
 TEST_F(SplashScreenTest, TheTitleWaitsForItsPartOfThePack) {
-    struct Pack {
-        std::vector<std::string> asked;
-        bool titleIn = false;
-    };
-    auto pack = std::make_shared<Pack>();
-    eng::Engine::get().setPackPartLoader([pack](const std::string& part) {
-        pack->asked.push_back(part);
-        return pack->titleIn;
-    });
+    auto pack = testing::PartedPack::install();
     double shown = driver.time();
     showSplash();
     advanceTo(shown + 0.95);
@@ -60,7 +49,7 @@ TEST_F(SplashScreenTest, TheTitleWaitsForItsPartOfThePack) {
     EXPECT_THAT(pack->asked, ::testing::AllOf(::testing::SizeIs(::testing::Gt(2u)),
                                               ::testing::Each(std::string("title"))));
 
-    pack->titleIn = true;
+    pack->in = true;
     advanceTo(driver.time() + 0.05);
     EXPECT_NE(runningLayer<MainScreen>(), nullptr);
     EXPECT_EQ(logLinesStartingWith("scene "),
