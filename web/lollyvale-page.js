@@ -48,7 +48,7 @@
   function fetchFile(name, type) {
     return fetch(unpacks ? name + ".gz" : name).then(function (r) {
       if (!r.ok) throw new Error(name + ": " + r.status);
-      var body = unpacks ? unpackedBody(r.body) : Promise.resolve(r.body);
+      var body = unpacks ? unpackedBody(r.body) : Promise.resolve(r.body || r.arrayBuffer());
       return body.then(function (b) { return new Response(b, { headers: { "Content-Type": type } }); });
     });
   }
