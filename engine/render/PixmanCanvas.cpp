@@ -21,6 +21,11 @@ bool redHigh(uint32_t format) {
 bool hasAlpha(uint32_t format) {
     return format == PIXMAN_a8r8g8b8 || format == PIXMAN_a8b8g8r8;
 }
+uint32_t withAlpha(uint32_t format) {
+    if (format == PIXMAN_x8r8g8b8)
+        return PIXMAN_a8r8g8b8;
+    return format == PIXMAN_x8b8g8r8 ? static_cast<uint32_t>(PIXMAN_a8b8g8r8) : format;
+}
 uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a, bool rFirst) {
     return a << 24 | (rFirst ? r : b) << 16 | g << 8 | (rFirst ? b : r);
 }
@@ -132,7 +137,11 @@ void CanvasLane::begin(const CanvasPicture& destination, const SDL_Rect& clip,
                        const std::vector<SDL_Rect>* parts) {
     destinationPicture_ = destination;
     parts_ = parts;
-    destination_ = imageOf(destination, {0, 0, destination.width, destination.height}, Sampling::Copy);
+    // Drawn into as if it had alpha: no operator the canvas uses reads the destination's alpha, and
+    // pixman has more of its fast paths for pixels with alpha.
+    CanvasPicture drawn = destination;
+    drawn.format = withAlpha(destination.format);
+    destination_ = imageOf(drawn, {0, 0, destination.width, destination.height}, Sampling::Copy);
     SDL_Rect bounds{0, 0, destination.width, destination.height};
     if (!SDL_IntersectRect(&clip, &bounds, &clip_))
         clip_ = {0, 0, 0, 0};
@@ -293,7 +302,8 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
     if (!image || !mapping(pa, pb, pd, local(sa), local(sb), local(sd), transform))
         return;
     pixman_image_set_transform(image, &transform);
-    compose(image, box.x, box.y, blend, a.color, box, false, source->white);
+    // Upright, the box is the picture's own: an opaque one replaces what is there.
+    compose(image, box.x, box.y, blend, a.color, box, unturned, source->white);
 }
 
 bool CanvasLane::prepareMask(int width, int height) {
