@@ -84,7 +84,7 @@ size_t CanvasLane::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-CanvasLane::CanvasLane() {
+CanvasLane::CanvasLane(PlacedCopies* copies) : copies_(copies) {
     colour_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &colourPixel_, 4);
     alpha_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &alphaPixel_, 4);
     tint_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &tintPixel_, 4);
@@ -278,8 +278,12 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
         return;
     }
     bool unturned = pa.y == pb.y && pa.x == pd.x;
-    pixman_image_t* image =
-        imageOf(*source, {x0, y0, x1 - x0, y1 - y0}, unturned ? Sampling::Filtered : Sampling::Nearest);
+    SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    Sampling sampling = unturned ? Sampling::Filtered : Sampling::Nearest;
+    pixman_image_t* image = imageOf(*source, part, sampling);
+    // The whole of what the quad covers in the destination, whichever part of it this lane draws.
+    SDL_Rect placed =
+        inDestination(firstCentre(minX), firstCentre(minY), firstCentre(maxX), firstCentre(maxY));
     pixman_transform_t transform;
     auto local = [&](SDL_FPoint s) {
         return SDL_FPoint{s.x - static_cast<float>(x0), s.y - static_cast<float>(y0)};
@@ -297,13 +301,61 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
         if (bx1 <= bx0 || by1 <= by0)
             return;
         box = {bx0, by0, bx1 - bx0, by1 - by0};
+        placed =
+            inDestination(static_cast<int>(std::min(qa.x, qb.x)), static_cast<int>(std::min(qa.y, qd.y)),
+                          static_cast<int>(std::max(qa.x, qb.x)), static_cast<int>(std::max(qa.y, qd.y)));
         pa = qa, pb = qb, pd = qd;
     }
     if (!image || !mapping(pa, pb, pd, local(sa), local(sb), local(sd), transform))
         return;
     pixman_image_set_transform(image, &transform);
     // Upright, the box is the picture's own: an opaque one replaces what is there.
-    compose(image, box.x, box.y, blend, a.color, box, unturned, source->white);
+    if (pixman_image_t* copy = placedCopy(*source, part, sampling, image, transform, placed))
+        compose(copy, box.x - placed.x, box.y - placed.y, blend, a.color, box, unturned, source->white);
+    else
+        compose(image, box.x, box.y, blend, a.color, box, unturned, source->white);
+}
+
+SDL_Rect CanvasLane::inDestination(int x0, int y0, int x1, int y1) const {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, destinationPicture_.width), y1 = std::min(y1, destinationPicture_.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+pixman_image_t* CanvasLane::placedCopy(const CanvasPicture& picture, const SDL_Rect& part, Sampling sampling,
+                                       pixman_image_t* sampled, const pixman_transform_t& transform,
+                                       const SDL_Rect& placed) {
+    if (!copies_ || placed.w <= 0 || placed.h <= 0)
+        return nullptr;
+    PlacedCopies::Placing placing;
+    placing.bits = picture.bits;
+    placing.version = picture.version;
+    placing.format = picture.format;
+    placing.stride = picture.stride;
+    placing.partX = part.x, placing.partY = part.y, placing.partW = part.w, placing.partH = part.h;
+    placing.sampling = static_cast<int>(sampling);
+    placing.width = placed.w, placing.height = placed.h;
+    // From the box's own pixels: a box moved by whole pixels samples the picture alike.
+    for (int row = 0; row < 2; ++row) {
+        const pixman_fixed_t* m = transform.matrix[row];
+        placing.matrix[row * 3] = m[0];
+        placing.matrix[row * 3 + 1] = m[1];
+        placing.matrix[row * 3 + 2] = int64_t{m[2]} + int64_t{m[0]} * placed.x + int64_t{m[1]} * placed.y;
+    }
+    PlacedCopies::Copy copy = copies_->find(placing, frame_, [&](uint32_t* pixels, int width, int height) {
+        pixman_image_t* into =
+            pixman_image_create_bits(code(picture.format), width, height, pixels, width * 4);
+        if (!into)
+            return;
+        pixman_image_composite32(PIXMAN_OP_SRC, sampled, nullptr, into, placed.x, placed.y, 0, 0, 0, 0, width,
+                                 height);
+        pixman_image_unref(into);
+    });
+    if (!copy.bits)
+        return nullptr;
+    CanvasPicture pixels{const_cast<uint32_t*>(copy.bits), copy.width, copy.height, copy.width * 4,
+                         picture.format};
+    return imageOf(pixels, {0, 0, copy.width, copy.height}, Sampling::Copy);
 }
 
 bool CanvasLane::prepareMask(int width, int height) {
@@ -397,7 +449,7 @@ void CanvasLane::drawTriangles(const CanvasPicture* source, CanvasBlend blend, c
 PixmanCanvas::PixmanCanvas(int lanes) {
     int count = std::clamp(lanes, 1, 2);
     for (int i = 0; i < count; ++i)
-        lanes_.push_back(std::make_unique<CanvasLane>());
+        lanes_.push_back(std::make_unique<CanvasLane>(&copies_));
     if (count > 1)
         worker_ = std::thread([this] { work(); });
 }
@@ -525,6 +577,11 @@ void PixmanCanvas::endFrame() {
     ++frame_;
     for (auto& lane : lanes_)
         lane->prune(frame_);
+    copies_.prune(frame_);
+}
+
+void PixmanCanvas::forgetPicture(const uint32_t* bits) {
+    copies_.forget(bits);
 }
 
 } // namespace eng

@@ -881,6 +881,8 @@ void SdlRenderer::dropBakes(bool all) {
 
 void SdlRenderer::forgetTexture(Texture* texture) {
     textures_.erase(texture);
+    if (canvas_ && !texture->canvasPixels_.empty())
+        canvas_->forgetPicture(texture->canvasPixels_.data());
     keptValid_ = false; // another texture may come to live at its address
     dropBakesWhere([texture](const BakeKey& key, const Bake&) { return key.texture == texture; });
 }
