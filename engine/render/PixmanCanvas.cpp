@@ -1,5 +1,7 @@
 #include "engine/render/PixmanCanvas.h"
 
+#include "engine/render/NearestOver.h"
+
 #include <pixman.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@ namespace eng {
 namespace {
 // Images not drawn for this many frames are let go (their pixels may be gone by then).
 constexpr uint64_t kUnusedFrames = 120;
+constexpr uint64_t kSweepEvery = 16;
 
 pixman_format_code_t code(uint32_t format) {
     return static_cast<pixman_format_code_t>(format);
@@ -124,6 +127,8 @@ pixman_image_t* CanvasLane::imageOf(const CanvasPicture& picture, const SDL_Rect
 
 void CanvasLane::prune(uint64_t frame) {
     frame_ = frame;
+    if (frame % kSweepEvery != 0) // a lane holds hundreds of images: looking them over costs
+        return;
     for (auto it = images_.begin(); it != images_.end();)
         if (it->second.lastFrame + kUnusedFrames < frame && it->second.image != destination_) {
             pixman_image_unref(it->second.image);
@@ -312,8 +317,34 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
     // Upright, the box is the picture's own: an opaque one replaces what is there.
     if (pixman_image_t* copy = placedCopy(*source, part, sampling, image, transform, placed))
         compose(copy, box.x - placed.x, box.y - placed.y, blend, a.color, box, unturned, source->white);
-    else
+    else if (unturned || !blendTurned(*source, part, transform, blend, a.color, box))
         compose(image, box.x, box.y, blend, a.color, box, unturned, source->white);
+}
+
+bool CanvasLane::blendTurned(const CanvasPicture& source, const SDL_Rect& part,
+                             const pixman_transform_t& transform, CanvasBlend blend, SDL_Color colour,
+                             const SDL_Rect& box) {
+    bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    if (blend != CanvasBlend::Over || !plain || source.format != withAlpha(destinationPicture_.format))
+        return false;
+    NearestOverJob job;
+    job.source = source.bits + static_cast<size_t>(part.y) * static_cast<size_t>(source.stride / 4) +
+                 static_cast<size_t>(part.x);
+    job.sourceStride = source.stride / 4;
+    job.sourceWidth = part.w, job.sourceHeight = part.h;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            job.matrix[row][column] = transform.matrix[row][column];
+    job.destination = destinationPicture_.bits;
+    job.destinationStride = destinationPicture_.stride / 4;
+    if (!parts_) {
+        nearestOver(job, box.x, box.y, box.x + box.w, box.y + box.h);
+        return true;
+    }
+    for (const pixman_box32_t& inside : partBoxes_)
+        nearestOver(job, std::max(inside.x1, box.x), std::max(inside.y1, box.y),
+                    std::min(inside.x2, box.x + box.w), std::min(inside.y2, box.y + box.h));
+    return true;
 }
 
 SDL_Rect CanvasLane::inDestination(int x0, int y0, int x1, int y1) const {

@@ -9,6 +9,11 @@
 // triangles are cut out through a coverage mask. Like SDL's, a picture scaled upright is filtered
 // (bilinear, its edges kept sharp), and a turned one is sampled nearest.
 //
+// What costs is sampling, so little of it is done: a picture placed alike frame after frame is drawn
+// from a copy of it as placed (PlacedCopies), and a turned one that nothing modulates is blended in
+// one pass (NearestOver) rather than through pixman's general way. Both give the very pixels pixman's
+// sampling gives.
+//
 // A frame is drawn in bands of rows. With two lanes (the calling thread and one worker), each lane
 // takes every other band, so a heavy frame takes half the time on two cores. Every lane keeps its own
 // pixman images over the shared pixels (a pixman image must not be changed from two threads at once),
@@ -103,6 +108,10 @@ class CanvasLane {
     void compose(pixman_image* source, int srcX, int srcY, CanvasBlend blend, SDL_Color colour,
                  const SDL_Rect& box, bool exactCopy, bool whiteSource = false);
     bool clipBox(float minX, float minY, float maxX, float maxY, SDL_Rect& box) const;
+    // A turned picture blended over in one pass (NearestOver) where nothing modulates it; false when
+    // pixman must compose it.
+    bool blendTurned(const CanvasPicture& source, const SDL_Rect& part, const pixman_transform& transform,
+                     CanvasBlend blend, SDL_Color colour, const SDL_Rect& box);
     // The pixels from x0, y0 to x1, y1 (not included) inside the destination.
     SDL_Rect inDestination(int x0, int y0, int x1, int y1) const;
     // The picture as `sampled` places it over `placed`, from a copy made when it stays put; null when
