@@ -118,6 +118,8 @@ pixman_image_t* CanvasLane::imageOf(const CanvasPicture& picture, const SDL_Rect
     if (!image)
         return nullptr;
     bool filtered = sampling == Sampling::Filtered;
+    if (sampling == Sampling::Coverage)
+        pixman_image_set_component_alpha(image, 1);
     pixman_image_set_filter(image, filtered ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     if (filtered)
         pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
@@ -275,8 +277,12 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
     bool copied = pa.y == pb.y && pa.x == pd.x && whole(pa.x) && whole(pa.y) && whole(sa.x) && whole(sa.y) &&
                   std::fabs((pb.x - pa.x) - (sb.x - sa.x)) < 1e-3f &&
                   std::fabs((pd.y - pa.y) - (sd.y - sa.y)) < 1e-3f && sb.y == sa.y && sd.x == sa.x;
+    // A white picture tinted is the tint through the picture as a mask. Its pixels have every channel
+    // at their opacity, so read as a mask per channel it covers alike, where pixman has a fast path.
+    bool tintedWhite = source->white && !(a.color.r == 255 && a.color.g == 255 && a.color.b == 255);
+    Sampling copying = tintedWhite ? Sampling::Coverage : Sampling::Copy;
     if (copied) { // an unscaled, unturned copy on whole pixels
-        pixman_image_t* image = imageOf(*source, {x0, y0, x1 - x0, y1 - y0}, Sampling::Copy);
+        pixman_image_t* image = imageOf(*source, {x0, y0, x1 - x0, y1 - y0}, copying);
         if (image)
             compose(image, box.x - static_cast<int>(std::lround(pa.x)),
                     box.y - static_cast<int>(std::lround(pa.y)), blend, a.color, box, true, source->white);
@@ -315,7 +321,7 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
         return;
     pixman_image_set_transform(image, &transform);
     // Upright, the box is the picture's own: an opaque one replaces what is there.
-    if (pixman_image_t* copy = placedCopy(*source, part, sampling, image, transform, placed))
+    if (pixman_image_t* copy = placedCopy(*source, part, sampling, image, transform, placed, copying))
         compose(copy, box.x - placed.x, box.y - placed.y, blend, a.color, box, unturned, source->white);
     else if (unturned || !blendTurned(*source, part, transform, blend, a.color, box))
         compose(image, box.x, box.y, blend, a.color, box, unturned, source->white);
@@ -355,7 +361,7 @@ SDL_Rect CanvasLane::inDestination(int x0, int y0, int x1, int y1) const {
 
 pixman_image_t* CanvasLane::placedCopy(const CanvasPicture& picture, const SDL_Rect& part, Sampling sampling,
                                        pixman_image_t* sampled, const pixman_transform_t& transform,
-                                       const SDL_Rect& placed) {
+                                       const SDL_Rect& placed, Sampling copying) {
     if (!copies_ || placed.w <= 0 || placed.h <= 0)
         return nullptr;
     PlacedCopies::Placing placing;
@@ -386,7 +392,7 @@ pixman_image_t* CanvasLane::placedCopy(const CanvasPicture& picture, const SDL_R
         return nullptr;
     CanvasPicture pixels{const_cast<uint32_t*>(copy.bits), copy.width, copy.height, copy.width * 4,
                          picture.format};
-    return imageOf(pixels, {0, 0, copy.width, copy.height}, Sampling::Copy);
+    return imageOf(pixels, {0, 0, copy.width, copy.height}, copying);
 }
 
 bool CanvasLane::prepareMask(int width, int height) {

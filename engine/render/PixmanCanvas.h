@@ -79,8 +79,9 @@ class CanvasLane {
     void prune(uint64_t frame);
 
   private:
-    // How an image is read: copied as it is, sampled nearest, or filtered (edges padded).
-    enum class Sampling { Copy, Nearest, Filtered };
+    // How an image is read: copied as it is, sampled nearest, filtered (edges padded), or copied as
+    // a mask whose channels cover each on their own.
+    enum class Sampling { Copy, Nearest, Filtered, Coverage };
     struct Key {
         const uint32_t* bits;
         int x, y, width, height, stride;
@@ -115,10 +116,10 @@ class CanvasLane {
     // The pixels from x0, y0 to x1, y1 (not included) inside the destination.
     SDL_Rect inDestination(int x0, int y0, int x1, int y1) const;
     // The picture as `sampled` places it over `placed`, from a copy made when it stays put; null when
-    // there is none (yet).
+    // there is none (yet). The copy is read as `copying` says.
     pixman_image* placedCopy(const CanvasPicture& picture, const SDL_Rect& part, Sampling sampling,
-                             pixman_image* sampled, const pixman_transform& transform,
-                             const SDL_Rect& placed);
+                             pixman_image* sampled, const pixman_transform& transform, const SDL_Rect& placed,
+                             Sampling copying);
     pixman_image* solid(SDL_Color premultiplied);
     bool prepareMask(int width, int height);
 
