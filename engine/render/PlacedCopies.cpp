@@ -4,6 +4,12 @@
 
 namespace eng {
 
+namespace {
+size_t bytesOf(const PlacedCopies::Placing& p) {
+    return static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
+}
+} // namespace
+
 bool PlacedCopies::Placing::operator==(const Placing& o) const {
     return bits == o.bits && version == o.version && format == o.format && stride == o.stride &&
            partX == o.partX && partY == o.partY && partW == o.partW && partH == o.partH &&
@@ -24,7 +30,7 @@ size_t PlacedCopies::Hash::operator()(const Placing& p) const {
 }
 
 PlacedCopies::Copy PlacedCopies::find(const Placing& placing, uint64_t frame, const Make& make) {
-    size_t bytes = static_cast<size_t>(placing.width) * static_cast<size_t>(placing.height) * 4;
+    size_t bytes = bytesOf(placing);
     Entry* entry = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -57,7 +63,7 @@ void PlacedCopies::prune(uint64_t frame) {
         uint64_t keep = e.pixels ? kUnusedFrames : 1;
         if (!e.making && e.lastFrame + keep < frame) {
             if (e.pixels)
-                bytes_ -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height) * 4;
+                bytes_ -= bytesOf(it->first);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -73,7 +79,7 @@ void PlacedCopies::forget(const uint32_t* bits) {
             continue;
         }
         if (it->second.pixels)
-            bytes_ -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height) * 4;
+            bytes_ -= bytesOf(it->first);
         it = entries_.erase(it);
     }
 }
