@@ -1,5 +1,7 @@
 #include "engine/render/PixmanCanvas.h"
 
+#include "engine/render/NearestOver.h"
+
 #include <pixman.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@ namespace eng {
 namespace {
 // Images not drawn for this many frames are let go (their pixels may be gone by then).
 constexpr uint64_t kUnusedFrames = 120;
+constexpr uint64_t kSweepEvery = 16;
 
 pixman_format_code_t code(uint32_t format) {
     return static_cast<pixman_format_code_t>(format);
@@ -20,6 +23,11 @@ bool redHigh(uint32_t format) {
 }
 bool hasAlpha(uint32_t format) {
     return format == PIXMAN_a8r8g8b8 || format == PIXMAN_a8b8g8r8;
+}
+uint32_t withAlpha(uint32_t format) {
+    if (format == PIXMAN_x8r8g8b8)
+        return PIXMAN_a8r8g8b8;
+    return format == PIXMAN_x8b8g8r8 ? static_cast<uint32_t>(PIXMAN_a8b8g8r8) : format;
 }
 uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a, bool rFirst) {
     return a << 24 | (rFirst ? r : b) << 16 | g << 8 | (rFirst ? b : r);
@@ -79,7 +87,7 @@ size_t CanvasLane::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-CanvasLane::CanvasLane() {
+CanvasLane::CanvasLane(PlacedCopies* copies) : copies_(copies) {
     colour_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &colourPixel_, 4);
     alpha_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &alphaPixel_, 4);
     tint_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &tintPixel_, 4);
@@ -110,6 +118,8 @@ pixman_image_t* CanvasLane::imageOf(const CanvasPicture& picture, const SDL_Rect
     if (!image)
         return nullptr;
     bool filtered = sampling == Sampling::Filtered;
+    if (sampling == Sampling::Coverage)
+        pixman_image_set_component_alpha(image, 1);
     pixman_image_set_filter(image, filtered ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     if (filtered)
         pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
@@ -119,6 +129,8 @@ pixman_image_t* CanvasLane::imageOf(const CanvasPicture& picture, const SDL_Rect
 
 void CanvasLane::prune(uint64_t frame) {
     frame_ = frame;
+    if (frame % kSweepEvery != 0) // a lane holds hundreds of images: looking them over costs
+        return;
     for (auto it = images_.begin(); it != images_.end();)
         if (it->second.lastFrame + kUnusedFrames < frame && it->second.image != destination_) {
             pixman_image_unref(it->second.image);
@@ -132,7 +144,11 @@ void CanvasLane::begin(const CanvasPicture& destination, const SDL_Rect& clip,
                        const std::vector<SDL_Rect>* parts) {
     destinationPicture_ = destination;
     parts_ = parts;
-    destination_ = imageOf(destination, {0, 0, destination.width, destination.height}, Sampling::Copy);
+    // Drawn into as if it had alpha: no operator the canvas uses reads the destination's alpha, and
+    // pixman has more of its fast paths for pixels with alpha.
+    CanvasPicture drawn = destination;
+    drawn.format = withAlpha(destination.format);
+    destination_ = imageOf(drawn, {0, 0, destination.width, destination.height}, Sampling::Copy);
     SDL_Rect bounds{0, 0, destination.width, destination.height};
     if (!SDL_IntersectRect(&clip, &bounds, &clip_))
         clip_ = {0, 0, 0, 0};
@@ -261,16 +277,24 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
     bool copied = pa.y == pb.y && pa.x == pd.x && whole(pa.x) && whole(pa.y) && whole(sa.x) && whole(sa.y) &&
                   std::fabs((pb.x - pa.x) - (sb.x - sa.x)) < 1e-3f &&
                   std::fabs((pd.y - pa.y) - (sd.y - sa.y)) < 1e-3f && sb.y == sa.y && sd.x == sa.x;
+    // A white picture tinted is the tint through the picture as a mask. Its pixels have every channel
+    // at their opacity, so read as a mask per channel it covers alike, where pixman has a fast path.
+    bool tintedWhite = source->white && !(a.color.r == 255 && a.color.g == 255 && a.color.b == 255);
+    Sampling copying = tintedWhite ? Sampling::Coverage : Sampling::Copy;
     if (copied) { // an unscaled, unturned copy on whole pixels
-        pixman_image_t* image = imageOf(*source, {x0, y0, x1 - x0, y1 - y0}, Sampling::Copy);
+        pixman_image_t* image = imageOf(*source, {x0, y0, x1 - x0, y1 - y0}, copying);
         if (image)
             compose(image, box.x - static_cast<int>(std::lround(pa.x)),
                     box.y - static_cast<int>(std::lround(pa.y)), blend, a.color, box, true, source->white);
         return;
     }
     bool unturned = pa.y == pb.y && pa.x == pd.x;
-    pixman_image_t* image =
-        imageOf(*source, {x0, y0, x1 - x0, y1 - y0}, unturned ? Sampling::Filtered : Sampling::Nearest);
+    SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    Sampling sampling = unturned ? Sampling::Filtered : Sampling::Nearest;
+    pixman_image_t* image = imageOf(*source, part, sampling);
+    // The whole of what the quad covers in the destination, whichever part of it this lane draws.
+    SDL_Rect placed =
+        inDestination(firstCentre(minX), firstCentre(minY), firstCentre(maxX), firstCentre(maxY));
     pixman_transform_t transform;
     auto local = [&](SDL_FPoint s) {
         return SDL_FPoint{s.x - static_cast<float>(x0), s.y - static_cast<float>(y0)};
@@ -288,12 +312,87 @@ void CanvasLane::drawQuad(const CanvasPicture* source, CanvasBlend blend, const 
         if (bx1 <= bx0 || by1 <= by0)
             return;
         box = {bx0, by0, bx1 - bx0, by1 - by0};
+        placed =
+            inDestination(static_cast<int>(std::min(qa.x, qb.x)), static_cast<int>(std::min(qa.y, qd.y)),
+                          static_cast<int>(std::max(qa.x, qb.x)), static_cast<int>(std::max(qa.y, qd.y)));
         pa = qa, pb = qb, pd = qd;
     }
     if (!image || !mapping(pa, pb, pd, local(sa), local(sb), local(sd), transform))
         return;
     pixman_image_set_transform(image, &transform);
-    compose(image, box.x, box.y, blend, a.color, box, false, source->white);
+    // Upright, the box is the picture's own: an opaque one replaces what is there.
+    if (pixman_image_t* copy = placedCopy(*source, part, sampling, image, transform, placed, copying))
+        compose(copy, box.x - placed.x, box.y - placed.y, blend, a.color, box, unturned, source->white);
+    else if (unturned || !blendTurned(*source, part, transform, blend, a.color, box))
+        compose(image, box.x, box.y, blend, a.color, box, unturned, source->white);
+}
+
+bool CanvasLane::blendTurned(const CanvasPicture& source, const SDL_Rect& part,
+                             const pixman_transform_t& transform, CanvasBlend blend, SDL_Color colour,
+                             const SDL_Rect& box) {
+    bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    if (blend != CanvasBlend::Over || !plain || source.format != withAlpha(destinationPicture_.format))
+        return false;
+    NearestOverJob job;
+    job.source = source.bits + static_cast<size_t>(part.y) * static_cast<size_t>(source.stride / 4) +
+                 static_cast<size_t>(part.x);
+    job.sourceStride = source.stride / 4;
+    job.sourceWidth = part.w, job.sourceHeight = part.h;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            job.matrix[row][column] = transform.matrix[row][column];
+    job.destination = destinationPicture_.bits;
+    job.destinationStride = destinationPicture_.stride / 4;
+    if (!parts_) {
+        nearestOver(job, box.x, box.y, box.x + box.w, box.y + box.h);
+        return true;
+    }
+    for (const pixman_box32_t& inside : partBoxes_)
+        nearestOver(job, std::max(inside.x1, box.x), std::max(inside.y1, box.y),
+                    std::min(inside.x2, box.x + box.w), std::min(inside.y2, box.y + box.h));
+    return true;
+}
+
+SDL_Rect CanvasLane::inDestination(int x0, int y0, int x1, int y1) const {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, destinationPicture_.width), y1 = std::min(y1, destinationPicture_.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+pixman_image_t* CanvasLane::placedCopy(const CanvasPicture& picture, const SDL_Rect& part, Sampling sampling,
+                                       pixman_image_t* sampled, const pixman_transform_t& transform,
+                                       const SDL_Rect& placed, Sampling copying) {
+    if (!copies_ || placed.w <= 0 || placed.h <= 0)
+        return nullptr;
+    PlacedCopies::Placing placing;
+    placing.bits = picture.bits;
+    placing.version = picture.version;
+    placing.format = picture.format;
+    placing.stride = picture.stride;
+    placing.partX = part.x, placing.partY = part.y, placing.partW = part.w, placing.partH = part.h;
+    placing.sampling = static_cast<int>(sampling);
+    placing.width = placed.w, placing.height = placed.h;
+    // From the box's own pixels: a box moved by whole pixels samples the picture alike.
+    for (int row = 0; row < 2; ++row) {
+        const pixman_fixed_t* m = transform.matrix[row];
+        placing.matrix[row * 3] = m[0];
+        placing.matrix[row * 3 + 1] = m[1];
+        placing.matrix[row * 3 + 2] = int64_t{m[2]} + int64_t{m[0]} * placed.x + int64_t{m[1]} * placed.y;
+    }
+    PlacedCopies::Copy copy = copies_->find(placing, frame_, [&](uint32_t* pixels, int width, int height) {
+        pixman_image_t* into =
+            pixman_image_create_bits(code(picture.format), width, height, pixels, width * 4);
+        if (!into)
+            return;
+        pixman_image_composite32(PIXMAN_OP_SRC, sampled, nullptr, into, placed.x, placed.y, 0, 0, 0, 0, width,
+                                 height);
+        pixman_image_unref(into);
+    });
+    if (!copy.bits)
+        return nullptr;
+    CanvasPicture pixels{const_cast<uint32_t*>(copy.bits), copy.width, copy.height, copy.width * 4,
+                         picture.format};
+    return imageOf(pixels, {0, 0, copy.width, copy.height}, copying);
 }
 
 bool CanvasLane::prepareMask(int width, int height) {
@@ -387,7 +486,7 @@ void CanvasLane::drawTriangles(const CanvasPicture* source, CanvasBlend blend, c
 PixmanCanvas::PixmanCanvas(int lanes) {
     int count = std::clamp(lanes, 1, 2);
     for (int i = 0; i < count; ++i)
-        lanes_.push_back(std::make_unique<CanvasLane>());
+        lanes_.push_back(std::make_unique<CanvasLane>(&copies_));
     if (count > 1)
         worker_ = std::thread([this] { work(); });
 }
@@ -515,6 +614,11 @@ void PixmanCanvas::endFrame() {
     ++frame_;
     for (auto& lane : lanes_)
         lane->prune(frame_);
+    copies_.prune(frame_);
+}
+
+void PixmanCanvas::forgetPicture(const uint32_t* bits) {
+    copies_.forget(bits);
 }
 
 } // namespace eng

@@ -9,11 +9,18 @@
 // triangles are cut out through a coverage mask. Like SDL's, a picture scaled upright is filtered
 // (bilinear, its edges kept sharp), and a turned one is sampled nearest.
 //
+// What costs is sampling, so little of it is done: a picture placed alike frame after frame is drawn
+// from a copy of it as placed (PlacedCopies), and a turned one that nothing modulates is blended in
+// one pass (NearestOver) rather than through pixman's general way. Both give the very pixels pixman's
+// sampling gives.
+//
 // A frame is drawn in bands of rows. With two lanes (the calling thread and one worker), each lane
 // takes every other band, so a heavy frame takes half the time on two cores. Every lane keeps its own
 // pixman images over the shared pixels (a pixman image must not be changed from two threads at once),
 // made when a picture is first drawn and let go when it has not been drawn for a while: a frame that
 // shows what the last one showed allocates nothing.
+#include "engine/render/PlacedCopies.h"
+
 #include <SDL.h>
 
 #include <condition_variable>
@@ -27,6 +34,7 @@
 
 union pixman_image;
 struct pixman_box32;
+struct pixman_transform;
 
 namespace eng {
 
@@ -36,7 +44,8 @@ struct CanvasPicture {
     int width = 0, height = 0;
     int stride = 0;
     uint32_t format = 0;
-    bool white = false; // every pixel white at its opacity: a tint is its opacity times the colour
+    bool white = false;   // every pixel white at its opacity: a tint is its opacity times the colour
+    uint32_t version = 0; // changes whenever the pixels do
     bool valid() const { return bits && width > 0 && height > 0; }
 };
 
@@ -46,7 +55,8 @@ enum class CanvasBlend { Replace, Over, Add };
 // One thread's drawing: a destination, a clip, and the images it keeps.
 class CanvasLane {
   public:
-    CanvasLane();
+    // `copies` (shared by the lanes of a canvas, or null) keeps pictures as placed.
+    explicit CanvasLane(PlacedCopies* copies = nullptr);
     ~CanvasLane();
     CanvasLane(const CanvasLane&) = delete;
     CanvasLane& operator=(const CanvasLane&) = delete;
@@ -69,8 +79,9 @@ class CanvasLane {
     void prune(uint64_t frame);
 
   private:
-    // How an image is read: copied as it is, sampled nearest, or filtered (edges padded).
-    enum class Sampling { Copy, Nearest, Filtered };
+    // How an image is read: copied as it is, sampled nearest, filtered (edges padded), or copied as
+    // a mask whose channels cover each on their own.
+    enum class Sampling { Copy, Nearest, Filtered, Coverage };
     struct Key {
         const uint32_t* bits;
         int x, y, width, height, stride;
@@ -98,9 +109,21 @@ class CanvasLane {
     void compose(pixman_image* source, int srcX, int srcY, CanvasBlend blend, SDL_Color colour,
                  const SDL_Rect& box, bool exactCopy, bool whiteSource = false);
     bool clipBox(float minX, float minY, float maxX, float maxY, SDL_Rect& box) const;
+    // A turned picture blended over in one pass (NearestOver) where nothing modulates it; false when
+    // pixman must compose it.
+    bool blendTurned(const CanvasPicture& source, const SDL_Rect& part, const pixman_transform& transform,
+                     CanvasBlend blend, SDL_Color colour, const SDL_Rect& box);
+    // The pixels from x0, y0 to x1, y1 (not included) inside the destination.
+    SDL_Rect inDestination(int x0, int y0, int x1, int y1) const;
+    // The picture as `sampled` places it over `placed`, from a copy made when it stays put; null when
+    // there is none (yet). The copy is read as `copying` says.
+    pixman_image* placedCopy(const CanvasPicture& picture, const SDL_Rect& part, Sampling sampling,
+                             pixman_image* sampled, const pixman_transform& transform, const SDL_Rect& placed,
+                             Sampling copying);
     pixman_image* solid(SDL_Color premultiplied);
     bool prepareMask(int width, int height);
 
+    PlacedCopies* copies_;
     std::unordered_map<Key, Held, KeyHash> images_;
     pixman_image* destination_ = nullptr;
     CanvasPicture destinationPicture_;
@@ -143,6 +166,9 @@ class PixmanCanvas {
              const std::function<void(CanvasLane&)>& draw, const std::vector<SDL_Rect>* parts = nullptr);
     // Called once a frame: lanes let go of images that are no longer drawn.
     void endFrame();
+    // The picture whose pixels are at `bits` goes away: its placed copies go with it.
+    void forgetPicture(const uint32_t* bits);
+    const PlacedCopies& placedCopies() const { return copies_; }
 
     static constexpr int kBandRows = 64;
 
@@ -151,6 +177,7 @@ class PixmanCanvas {
     bool meetsParts(const SDL_Rect& band) const;
     void work();
 
+    PlacedCopies copies_;
     std::vector<std::unique_ptr<CanvasLane>> lanes_;
     uint64_t frame_ = 0;
     // The job the lanes share while run() waits.

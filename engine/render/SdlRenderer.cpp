@@ -451,8 +451,9 @@ SDL_Rect SdlRenderer::changedSinceLastFrame(bool& any) {
     for (size_t i = head; n != m && i < m - tail; ++i)
         changedAreas_.add(lastMarks_[i].box);
     // Whatever would be drawn differently clipped is redrawn whole: the part it meets grows to take it
-    // in. An accelerated renderer clips every pixel where it would have drawn it anyway.
-    for (bool grew = software_; grew;) {
+    // in. An accelerated renderer clips every pixel where it would have drawn it anyway, and so does
+    // pixman, whose pictures are placed by their transform whatever the clip.
+    for (bool grew = software_ && !canvas_; grew;) {
         grew = false;
         for (const std::vector<Mark>* marks : {&marks_, &lastMarks_})
             for (const Mark& mark : *marks)
@@ -880,6 +881,8 @@ void SdlRenderer::dropBakes(bool all) {
 
 void SdlRenderer::forgetTexture(Texture* texture) {
     textures_.erase(texture);
+    if (canvas_ && !texture->canvasPixels_.empty())
+        canvas_->forgetPicture(texture->canvasPixels_.data());
     keptValid_ = false; // another texture may come to live at its address
     dropBakesWhere([texture](const BakeKey& key, const Bake&) { return key.texture == texture; });
 }
@@ -984,7 +987,8 @@ void SdlRenderer::executeOn(CanvasLane& lane, const Command& c) const {
 }
 
 // True when the first command is an opaque upright picture over all of `clip` (a scene's background):
-// clearing under it would only be drawn over.
+// clearing under it would only be drawn over. Composed as one quad, it covers every pixel whose
+// centre it holds, so edges on the clip's own edges are enough.
 bool SdlRenderer::firstCovers(const SDL_Rect& clip) const {
     if (commands_.empty())
         return false;
@@ -992,15 +996,18 @@ bool SdlRenderer::firstCovers(const SDL_Rect& clip) const {
     if (c.fill || !c.picture.valid() || c.blend != SDL_BLENDMODE_NONE || c.vertexCount != 4 ||
         c.indexCount != 6)
         return false;
+    const int* index = indices_.data() + c.firstIndex;
+    if (index[0] != 0 || index[1] != 1 || index[2] != 2 || index[3] != 0 || index[4] != 2 || index[5] != 3)
+        return false;
     const SDL_Vertex* v = vertices_.data() + c.firstVertex;
     if (v[0].position.y != v[1].position.y || v[0].position.x != v[3].position.x ||
-        v[2].position.x != v[1].position.x || v[2].position.y != v[3].position.y)
+        v[2].position.x != v[1].position.x || v[2].position.y != v[3].position.y || v[0].color.a != 255 ||
+        v[2].color.a != 255)
         return false;
     float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
     float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
-    // A pixel of margin: the edges are rounded one way or the other.
-    return x0 <= static_cast<float>(clip.x) - 1 && y0 <= static_cast<float>(clip.y) - 1 &&
-           x1 >= static_cast<float>(clip.x + clip.w) + 1 && y1 >= static_cast<float>(clip.y + clip.h) + 1;
+    return x0 <= static_cast<float>(clip.x) && y0 <= static_cast<float>(clip.y) &&
+           x1 >= static_cast<float>(clip.x + clip.w) && y1 >= static_cast<float>(clip.y + clip.h);
 }
 
 // Draws the pending commands into the current destination, inside `clip` (and only in `parts` of it,

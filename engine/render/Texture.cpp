@@ -288,7 +288,7 @@ CanvasPicture Texture::canvasPicture(SdlRenderer& renderer) {
     }
     if (deviceDirty_)
         refreshCanvas();
-    return {canvasPixels_.data(), width_, height_, width_ * kBytesPerPixel, canvasFormat_, white_};
+    return {canvasPixels_.data(), width_, height_, width_ * kBytesPerPixel, canvasFormat_, white_, version_};
 }
 
 // What the renderer's fast paths need to know of rows just uploaded: are they opaque, and where in a

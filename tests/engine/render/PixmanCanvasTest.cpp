@@ -88,7 +88,8 @@ TEST_F(PixmanDrawingTest, FramesInBandsOverTwoThreadsEqualFramesInOnePiece) {
 }
 
 // A white picture tinted is composed in one step, the colour through the picture as a mask; a picture
-// one step short of white takes the general way. Both must land alike, turned, scaled and added too.
+// one step short of white takes the general way. Both must land alike, turned, scaled, added, copied
+// and drawn from copies as placed too.
 TEST_F(PixmanDrawingTest, TintedWhitePicturesLandAsTintedPicturesDo) {
     auto dot = [](uint8_t level) {
         std::vector<uint8_t> pixels(64 * 64 * 4);
@@ -116,7 +117,13 @@ TEST_F(PixmanDrawingTest, TintedWhitePicturesLandAsTintedPicturesDo) {
                 sprite->setBlendMode(BlendMode::Additive);
             scene->addChild(sprite);
         }
-        draw();
+        Ptr<Sprite> plain = Sprite::createWithTexture(picture); // unscaled on whole pixels: copied
+        plain->setPosition({600, 100});
+        plain->setColor({40, 200, 90});
+        scene->addChild(plain);
+        // Again and again: pictures that stay put come from their copies.
+        for (int f = 0; f < 5; ++f)
+            draw();
         return frame;
     };
     std::vector<uint8_t> white = drawWith(dot(255)), offWhite = drawWith(dot(254));
