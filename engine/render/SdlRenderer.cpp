@@ -667,6 +667,13 @@ bool SdlRenderer::leaveOut(Texture* texture) {
     return false;
 }
 
+bool SdlRenderer::leavesOut(Texture& texture) {
+    if (waitForPictures_ || texture.isDecoded())
+        return false;
+    ++leftOut_;
+    return true;
+}
+
 void SdlRenderer::mark(uint64_t hash, float minX, float minY, float maxX, float maxY, bool exact) {
     if (!recording_ || !targets_.empty())
         return;

@@ -137,6 +137,7 @@ class SdlRenderer final : public Renderer {
     void addRect(const Rect& box, const AffineTransform& world, Color4B color) override;
     void flush() override;
     void visit(Node& node, const AffineTransform& parent) override;
+    bool leavesOut(Texture& texture) override;
 
     // Textures with a device texture on this renderer (they forget it when the renderer goes).
     void adoptTexture(Texture* texture) { textures_.insert(texture); }
