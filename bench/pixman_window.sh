@@ -11,6 +11,7 @@
 # machine before and after is given with the figures.
 # Usage: bench/pixman_window.sh [build-dir] [runs] [seconds] [cores: pixman single, SDL single, pixman
 #        pair, SDL pair, e.g. "4 6 4,5 6,7"]
+# With 0 runs, only the whole games are played (their frames over 33 ms, without the CPU figures).
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-5}
@@ -85,13 +86,15 @@ game sdl "$pair_sdl" --autoplay --seed 7 --timing --seconds "$seconds" >"$work/g
 wait
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-title_px=$(med "$work"/title-pixman-*) title_sdl=$(med "$work"/title-sdl-*)
-board_px=$(med "$work"/board-pixman-*) board_sdl=$(med "$work"/board-sdl-*)
 echo
 echo "| what | pixman | SDL's software renderer | pixman / SDL |"
 echo "|---|---|---|---|"
-echo "| CPU on the title, 20 s, one core (median of $runs: $(cat "$work"/title-pixman-* | tr '\n' ' ')/ $(cat "$work"/title-sdl-* | tr '\n' ' ')) | $title_px % | $title_sdl % | $(ratio "$title_px" "$title_sdl") |"
-echo "| CPU on the board at rest, 20 s, one core (median of $runs: $(cat "$work"/board-pixman-* | tr '\n' ' ')/ $(cat "$work"/board-sdl-* | tr '\n' ' ')) | $board_px % | $board_sdl % | $(ratio "$board_px" "$board_sdl") |"
+if ((runs > 0)); then
+  title_px=$(med "$work"/title-pixman-*) title_sdl=$(med "$work"/title-sdl-*)
+  board_px=$(med "$work"/board-pixman-*) board_sdl=$(med "$work"/board-sdl-*)
+  echo "| CPU on the title, 20 s, one core (median of $runs: $(cat "$work"/title-pixman-* | tr '\n' ' ')/ $(cat "$work"/title-sdl-* | tr '\n' ' ')) | $title_px % | $title_sdl % | $(ratio "$title_px" "$title_sdl") |"
+  echo "| CPU on the board at rest, 20 s, one core (median of $runs: $(cat "$work"/board-pixman-* | tr '\n' ' ')/ $(cat "$work"/board-sdl-* | tr '\n' ' ')) | $board_px % | $board_sdl % | $(ratio "$board_px" "$board_sdl") |"
+fi
 for drawing in pixman sdl; do
   f="$work/game-$drawing"
   printf -v "over_$drawing" '%s of %s (longest %s ms, p99 %s ms)' "$(field frames-over-33ms "$f")" "$(field frames "$f")" \

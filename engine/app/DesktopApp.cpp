@@ -5,6 +5,7 @@
 #include "engine/app/RendererChoice.h"
 #include "engine/app/SessionBus.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
@@ -191,7 +192,7 @@ bool DesktopApp::openWindow() {
     // On the processor, frames are composed with pixman, unless SDL's own software renderer is named.
     std::unique_ptr<SdlRenderer> drawing;
     if (!renderer && !rendererNamedByUser())
-        drawing = SdlRenderer::createPixman(window_, design, SDL_GetCPUCount() >= 2 ? 2 : 1);
+        drawing = SdlRenderer::createPixman(window_, design, usableCores() >= 2 ? 2 : 1);
     if (!renderer && !drawing)
         renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer && !drawing) {

@@ -1,6 +1,7 @@
 #include "engine/render/PictureDecoder.h"
 
 #include "engine/core/FileRead.h"
+#include "engine/core/Threads.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -186,13 +187,19 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
-bool readPictureSize(const std::string& path, int& width, int& height) {
-    // A JPEG's frame header follows its other headers (a photograph's may be long); 256 kB holds them.
-    std::vector<uint8_t> header(256 * 1024);
-    size_t got = readFileStart(path, header.data(), 24);
-    if (got >= 2 && header[0] == 0xFF && header[1] == 0xD8)
+bool readPictureSize(const std::string& path, int& width, int& height, bool* isPng) {
+    uint8_t start[24];
+    size_t got = readFileStart(path, start, sizeof start);
+    if (isPng)
+        *isPng = pngSize(start, got, width, height);
+    if (got >= 2 && start[0] == 0xFF && start[1] == 0xD8) {
+        // A JPEG's frame header follows its other headers (a photograph's may be long); 256 kB holds
+        // them. Only a JPEG's are read so far: a scene of a hundred PNGs reads a hundred small headers.
+        std::vector<uint8_t> header(256 * 1024);
         got = readFileStart(path, header.data(), header.size());
-    return pictureSize(header.data(), got, width, height);
+        return jpegSize(header.data(), got, width, height);
+    }
+    return pictureSize(start, got, width, height);
 }
 
 PictureDecoder::PictureDecoder(int threads) {
@@ -244,6 +251,7 @@ void PictureDecoder::work() {
     struct ReleaseSdlThreadState {
         ~ReleaseSdlThreadState() { SDL_TLSCleanup(); }
     } release;
+    runBehindMainLoop();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

@@ -37,7 +37,8 @@ std::shared_ptr<DecodedPicture> decodePicture(const std::string& path);
 // The size a PNG file's header gives; false for anything else.
 bool readPngSize(const std::string& path, int& width, int& height);
 // The size a PNG or JPEG file's header gives, whatever it is; false when the file has no such header.
-bool readPictureSize(const std::string& path, int& width, int& height);
+// `isPng`, when given, tells whether it was a PNG's.
+bool readPictureSize(const std::string& path, int& width, int& height, bool* isPng = nullptr);
 
 class PictureDecoder {
   public:

@@ -552,18 +552,19 @@ void PixmanCanvas::run(const CanvasPicture& destination, const SDL_Rect& clip, b
         draw(*lanes_[0]);
         return;
     }
-    jobDestination_ = destination;
-    jobClip_ = clip;
-    jobParts_ = parts;
-    jobDraw_ = &draw;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        jobDestination_ = destination;
+        jobClip_ = clip;
+        jobParts_ = parts;
+        jobDraw_ = &draw;
+        dealBands();
         ++jobNumber_;
     }
     wake_.notify_one();
     runBands(0);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return jobsDone_ == jobNumber_; });
+    done_.wait(lock, [this] { return bandsDrawing_ == 0; }); // every band is taken: this lane took the last
     jobDraw_ = nullptr;
 }
 
@@ -577,36 +578,55 @@ bool PixmanCanvas::meetsParts(const SDL_Rect& band) const {
     return false;
 }
 
-// Bands of kBandRows rows counted from the top of the destination, dealt to the lanes in turn.
+// Bands of kBandRows rows counted from the top of the destination, those that meet the job's parts.
+void PixmanCanvas::dealBands() {
+    jobBands_.clear();
+    nextBand_ = 0;
+    int bottom = jobClip_.y + jobClip_.h;
+    for (int top = jobClip_.y; top < bottom; top = (top / kBandRows + 1) * kBandRows) {
+        SDL_Rect band{jobClip_.x, top, jobClip_.w, std::min((top / kBandRows + 1) * kBandRows, bottom) - top};
+        if (meetsParts(band))
+            jobBands_.push_back(band);
+    }
+}
+
+// The lane takes the next band until none is left: a lane that runs slower (another program shares
+// its core, or its thread wakes late) draws fewer, and the frame waits for no more than the band it
+// is drawing.
 void PixmanCanvas::runBands(int lane) {
     CanvasLane& drawer = *lanes_[static_cast<size_t>(lane)];
-    int bottom = jobClip_.y + jobClip_.h;
-    int count = static_cast<int>(lanes_.size());
-    for (int band = jobClip_.y / kBandRows;; ++band) {
-        int top = std::max(band * kBandRows, jobClip_.y), end = std::min((band + 1) * kBandRows, bottom);
-        if (top >= bottom)
-            break;
-        if (band % count != lane || !meetsParts({jobClip_.x, top, jobClip_.w, end - top}))
-            continue;
-        drawer.begin(jobDestination_, {jobClip_.x, top, jobClip_.w, end - top}, jobParts_);
+    for (;;) {
+        SDL_Rect band{};
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!jobDraw_ || nextBand_ >= jobBands_.size())
+                return;
+            band = jobBands_[nextBand_++];
+            ++bandsDrawing_;
+        }
+        drawer.begin(jobDestination_, band, jobParts_);
         (*jobDraw_)(drawer);
+        bool last = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            last = --bandsDrawing_ == 0 && nextBand_ >= jobBands_.size();
+        }
+        if (last)
+            done_.notify_one();
     }
 }
 
 void PixmanCanvas::work() {
+    uint64_t seen = 0;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || jobsDone_ != jobNumber_; });
+            wake_.wait(lock, [this, seen] { return stopping_ || jobNumber_ != seen; });
             if (stopping_)
                 return;
+            seen = jobNumber_;
         }
         runBands(1);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobsDone_ = jobNumber_;
-        }
-        done_.notify_one();
     }
 }
 

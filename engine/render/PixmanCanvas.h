@@ -15,7 +15,8 @@
 // sampling gives.
 //
 // A frame is drawn in bands of rows. With two lanes (the calling thread and one worker), each lane
-// takes every other band, so a heavy frame takes half the time on two cores. Every lane keeps its own
+// takes the next band left, so a heavy frame takes half the time on two cores, and a lane slowed by
+// another program on its core takes fewer. Every lane keeps its own
 // pixman images over the shared pixels (a pixman image must not be changed from two threads at once),
 // made when a picture is first drawn and let go when it has not been drawn for a while: a frame that
 // shows what the last one showed allocates nothing.
@@ -175,6 +176,7 @@ class PixmanCanvas {
   private:
     void runBands(int lane);
     bool meetsParts(const SDL_Rect& band) const;
+    void dealBands();
     void work();
 
     PlacedCopies copies_;
@@ -188,7 +190,10 @@ class PixmanCanvas {
     std::thread worker_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    uint64_t jobNumber_ = 0, jobsDone_ = 0;
+    std::vector<SDL_Rect> jobBands_; // reused: the bands to draw, taken in order
+    size_t nextBand_ = 0;
+    int bandsDrawing_ = 0;
+    uint64_t jobNumber_ = 0;
     bool stopping_ = false;
 };
 

@@ -36,6 +36,13 @@ class Renderer {
     virtual void flush() = 0;
     // Draws a node tree with the given transform on top (render textures, the kitchen's picture).
     virtual void visit(Node& node, const AffineTransform& parent) = 0;
+    // True when the frame goes on without `texture` for now: its pixels are still being decoded and
+    // frames need not be complete (it joins a later frame). A node that would have to wait for the
+    // pixels to know how to draw them asks this first.
+    virtual bool leavesOut(Texture& texture) {
+        (void)texture;
+        return false;
+    }
 
   protected:
     ~Renderer() = default;

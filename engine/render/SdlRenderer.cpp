@@ -353,11 +353,8 @@ bool SdlRenderer::drawFrame(const Director& director) {
 // and the scene goes at once with its pictures: they are not held beside the incoming scene's, which
 // are being decoded just then.
 void SdlRenderer::keepOutgoingSceneAsPicture(const Director& director) {
-    if (!director.isInTransition()) {
-        if (snapshot_)
-            SDL_DestroyTexture(snapshot_);
-        snapshot_ = nullptr;
-        snapshotPixels_.clear();
+    if (!director.isInTransition()) { // its room is kept for the next transition
+        snapshotTaken_ = false;
         return;
     }
     Services* engine = Services::current();
@@ -366,7 +363,8 @@ void SdlRenderer::keepOutgoingSceneAsPicture(const Director& director) {
     if (!outgoingPictures_ || !software_ || !lastFrameWhole_ || !lastFrameShowsIt || !engine ||
         &engine->director() != &director)
         return;
-    if (copyOutputToSnapshot())
+    snapshotTaken_ = copyOutputToSnapshot();
+    if (snapshotTaken_)
         engine->director().releaseTransitionOutgoing();
 }
 
@@ -392,15 +390,21 @@ bool SdlRenderer::copyOutputToSnapshot() {
         SDL_DestroyTexture(snapshot_);
         snapshot_ = nullptr;
     }
+    // Read straight into the texture, which stays for the next transition: no frame-sized buffer is
+    // made and zeroed as a scene fades out.
     if (!snapshot_)
-        snapshot_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+        snapshot_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     if (!snapshot_)
         return false;
     snapshotSize_ = size;
-    const int pitch = size.x * 4;
-    std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(size.y));
-    if (SDL_RenderReadPixels(renderer_, nullptr, textureFormat_, pixels.data(), pitch) != 0 ||
-        SDL_UpdateTexture(snapshot_, nullptr, pixels.data(), pitch) != 0) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = SDL_LockTexture(snapshot_, nullptr, &pixels, &pitch) == 0;
+    if (read) {
+        read = SDL_RenderReadPixels(renderer_, nullptr, textureFormat_, pixels, pitch) == 0;
+        SDL_UnlockTexture(snapshot_);
+    }
+    if (!read) {
         SDL_DestroyTexture(snapshot_);
         snapshot_ = nullptr;
         return false;
@@ -666,6 +670,13 @@ bool SdlRenderer::leaveOut(Texture* texture) {
         uploadedThisFrame_ += bytes;
     }
     return false;
+}
+
+bool SdlRenderer::leavesOut(Texture& texture) {
+    if (waitForPictures_ || texture.isDecoded())
+        return false;
+    ++leftOut_;
+    return true;
 }
 
 void SdlRenderer::mark(uint64_t hash, float minX, float minY, float maxX, float maxY, bool exact) {

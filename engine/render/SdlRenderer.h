@@ -137,6 +137,7 @@ class SdlRenderer final : public Renderer {
     void addRect(const Rect& box, const AffineTransform& world, Color4B color) override;
     void flush() override;
     void visit(Node& node, const AffineTransform& parent) override;
+    bool leavesOut(Texture& texture) override;
 
     // Textures with a device texture on this renderer (they forget it when the renderer goes).
     void adoptTexture(Texture* texture) { textures_.insert(texture); }
@@ -232,7 +233,7 @@ class SdlRenderer final : public Renderer {
     bool firstCovers(const SDL_Rect& clip) const;
     const CanvasPicture& destination() const;
     void refreshOutput();
-    bool hasSnapshot() const { return snapshot_ || !snapshotPixels_.empty(); }
+    bool hasSnapshot() const { return snapshotTaken_; }
     std::unique_ptr<PixmanCanvas> canvas_;
     SDL_Window* window_ = nullptr; // the window whose surface is the output (null: memory)
     SDL_Surface* windowSurface_ = nullptr;
@@ -288,6 +289,7 @@ class SdlRenderer final : public Renderer {
     bool lastFrameWhole_ = false;
     bool outgoingPictures_ = true;
     SDL_Texture* snapshot_ = nullptr; // the outgoing scene's last frame, during a transition
+    bool snapshotTaken_ = false;      // snapshot_ or snapshotPixels_ holds the running transition's
     SDL_Point snapshotSize_{0, 0};
     uint32_t snapshotVersion_ = 0;
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <sys/stat.h>
-#include <thread>
 
 namespace eng {
 
@@ -115,9 +114,8 @@ void TextureCache::clear() {
 
 PictureDecoder& TextureCache::decoder() {
     if (!decoder_) {
-        unsigned cores = std::thread::hardware_concurrency();
-        decoder_ = std::make_unique<PictureDecoder>(
-            kHasThreads ? static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u)) : 0);
+        int cores = usableCores();
+        decoder_ = std::make_unique<PictureDecoder>(kHasThreads ? std::clamp(cores - 1, 1, 4) : 0);
     }
     return *decoder_;
 }
@@ -137,14 +135,16 @@ Ptr<Texture> TextureCache::load(const std::string& file) {
     // Pack pictures never change, so they can be decoded later; a file given by its path (a picture the
     // game saves) is read now, as it is now.
     int width = 0, height = 0;
-    if (!path.empty() && readPictureSize(path, width, height) && !isWithinPictureBound(width, height)) {
+    bool png = false;
+    bool sized = !path.empty() && readPictureSize(path, width, height, &png);
+    if (sized && !isWithinPictureBound(width, height)) {
         if (reportedMissing_.insert(file).second)
             log::warn("Texture", "picture ", file, " is ", width, "x", height, " pixels, larger than the ",
                       kLargestPictureSide, "x", kLargestPictureSide,
                       " the game draws; showing a placeholder");
         return Texture::createPlaceholder();
     }
-    if (!path.empty() && !isAbsolute(file) && readPngSize(path, width, height)) {
+    if (sized && png && !isAbsolute(file)) {
         pngSizes_[file] = {width, height};
         return Texture::createDecoding(path, width, height, decoder().decode(path));
     }

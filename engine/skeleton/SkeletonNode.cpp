@@ -432,7 +432,9 @@ Texture* SkeletonNode::pageTexture(int page) {
     if (s.pages.empty()) {
         for (const AtlasPage& p : data_->atlas.pages) {
             Ptr<Texture> texture = Graphics::get().textures().get(p.file);
-            if (p.premultiplied && !texture->isPlaceholder())
+            // Still decoding, it is taken for what it should be: a placeholder is opaque, so the mark
+            // would not change how it looks, and the frame need not wait for its pixels to know.
+            if (p.premultiplied && (!texture->isDecoded() || !texture->isPlaceholder()))
                 texture->setPremultipliedAlpha(true);
             s.pages.push_back(texture);
         }
@@ -456,7 +458,7 @@ void SkeletonNode::draw(Renderer& renderer, const AffineTransform& world, uint8_
             continue;
         const AtlasRegion& region = data_->atlas.regions[a.region];
         Texture* texture = pageTexture(region.page);
-        if (!texture)
+        if (!texture || renderer.leavesOut(*texture))
             continue;
         AffineTransform box = skeletonToWorld * s.world[slot.bone] * attachmentTransform(a);
         if (!isFinite(box))

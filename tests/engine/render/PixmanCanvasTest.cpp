@@ -68,8 +68,11 @@ TEST_F(PixmanDrawingTest, RowUploadsReachAPictureAlreadyShown) {
     EXPECT_EQ(at(100, 80), kRed);  // row 52
 }
 
+// Frame after frame, whichever lane takes a band: no band is left out, drawn twice or drawn for another
+// frame.
 TEST_F(PixmanDrawingTest, FramesInBandsOverTwoThreadsEqualFramesInOnePiece) {
     // Pictures across band edges: turned, scaled, tinted, added and plain.
+    std::vector<Ptr<Sprite>> sprites;
     for (int i = 0; i < 12; ++i) {
         Ptr<Sprite> sprite = solidSprite(90, 150, {static_cast<uint8_t>(40 + i * 15), 120, 200, 200});
         sprite->setPosition({60.5f + static_cast<float>(i) * 55, 100.25f + static_cast<float>(i) * 70});
@@ -79,12 +82,23 @@ TEST_F(PixmanDrawingTest, FramesInBandsOverTwoThreadsEqualFramesInOnePiece) {
         if (i % 3 == 0)
             sprite->setBlendMode(BlendMode::Additive);
         scene->addChild(sprite);
+        sprites.push_back(sprite);
     }
-    draw();
-    std::vector<uint8_t> onePiece = frame;
+    auto play = [&] {
+        std::vector<std::vector<uint8_t>> frames;
+        for (int f = 0; f < 16; ++f) {
+            for (size_t i = 0; i < sprites.size(); ++i)
+                sprites[i]->setRotation(static_cast<float>(i * 17 + static_cast<size_t>(f) * 7));
+            draw();
+            frames.push_back(frame);
+        }
+        return frames;
+    };
+    std::vector<std::vector<uint8_t>> onePiece = play();
     useLanes(2);
-    draw();
-    EXPECT_TRUE(frame == onePiece);
+    std::vector<std::vector<uint8_t>> banded = play();
+    for (size_t f = 0; f < onePiece.size(); ++f)
+        EXPECT_TRUE(banded[f] == onePiece[f]) << "frame " << f;
 }
 
 // A white picture tinted is composed in one step, the colour through the picture as a mask; a picture

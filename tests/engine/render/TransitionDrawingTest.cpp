@@ -67,7 +67,7 @@ TEST_F(TransitionDrawingTest, RoundFadeClosesACircleOnTheOldSceneAndOpensOnTheNe
 
 // Drawn frame by frame, as in a window, a fade shows a copy of the outgoing scene's last frame, and
 // that scene and its pictures go at once instead of when the fade ends; every frame looks the same as
-// when the scene itself is drawn.
+// when the scene itself is drawn, in the next fade too (the copy's room is kept from one to the next).
 TEST_F(TransitionDrawingTest, AFadeDrawnFrameByFrameLetsTheOutgoingSceneGoAtOnceAndLooksTheSame) {
     const std::string picture =
         (std::filesystem::temp_directory_path() / ("lv-outgoing-" + std::to_string(::getpid()) + ".png"))
@@ -79,10 +79,10 @@ TEST_F(TransitionDrawingTest, AFadeDrawnFrameByFrameLetsTheOutgoingSceneGoAtOnce
         std::vector<std::vector<uint8_t>> frames;
         bool pictureGoneEarly = false;
     };
-    auto play = [&](bool outgoingPictures) {
+    auto play = [&](bool outgoingPictures, Color4B background) {
         Graphics::get().renderer().setPicturesOfOutgoingScenes(outgoingPictures);
         Ptr<Scene> from = Scene::create();
-        from->addChild(LayerColor::create(kRed));
+        from->addChild(LayerColor::create(background));
         Ptr<Sprite> sprite = Sprite::create(picture);
         sprite->setPosition({384, 512});
         from->addChild(sprite);
@@ -103,13 +103,16 @@ TEST_F(TransitionDrawingTest, AFadeDrawnFrameByFrameLetsTheOutgoingSceneGoAtOnce
         }
         return run;
     };
-    Run drawn = play(false), copied = play(true);
+    Run drawn = play(false, kRed), drawnNext = play(false, kWhite);
+    Run copied = play(true, kRed), copiedNext = play(true, kWhite);
     std::filesystem::remove(picture);
     EXPECT_FALSE(drawn.pictureGoneEarly) << "held by the outgoing scene to the end";
     EXPECT_TRUE(copied.pictureGoneEarly) << "gone with the outgoing scene";
-    ASSERT_EQ(drawn.frames.size(), copied.frames.size());
-    for (size_t f = 0; f < drawn.frames.size(); ++f)
-        EXPECT_TRUE(drawn.frames[f] == copied.frames[f]) << "frame " << f << " differs";
+    for (auto [a, b] : {std::pair{&drawn, &copied}, std::pair{&drawnNext, &copiedNext}}) {
+        ASSERT_EQ(a->frames.size(), b->frames.size());
+        for (size_t f = 0; f < a->frames.size(); ++f)
+            EXPECT_TRUE(a->frames[f] == b->frames[f]) << "frame " << f << " differs";
+    }
 }
 
 } // namespace

@@ -36,7 +36,9 @@ class RecordingRenderer final : public Renderer {
     void addRect(const Rect&, const AffineTransform&, Color4B) override {}
     void flush() override {}
     void visit(Node&, const AffineTransform&) override {}
+    bool leavesOut(Texture&) override { return leavesOutPictures; }
 
+    bool leavesOutPictures = false; // as a frame that goes on without pictures still decoding
     std::vector<Quad> quads;
     std::vector<Vertex> triangles; // three per triangle
 };

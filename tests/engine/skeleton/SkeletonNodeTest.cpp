@@ -75,6 +75,16 @@ TEST_F(SkeletonNodeTest, SetupPoseDrawsEverySlotOnItsBoneInsideTheBoundingBox) {
     EXPECT_FLOAT_EQ(box.size.height, 50);
 }
 
+// A frame that goes on without its pages while they decode gets nothing from the skeleton (it would
+// otherwise wait for the pixels to tell a placeholder from a page), and the whole pose once they are in.
+TEST_F(SkeletonNodeTest, PagesTheFrameGoesOnWithoutAreNotDrawnNorWaitedFor) {
+    RecordingRenderer later;
+    later.leavesOutPictures = true;
+    blob->draw(later, blob->getNodeToWorldTransform(), 255, Color3B::white());
+    EXPECT_TRUE(later.quads.empty());
+    EXPECT_EQ(draw().size(), 2u);
+}
+
 TEST_F(SkeletonNodeTest, PosesFollowLinearAndSteppedKeys) {
     struct Case {
         const char* animation;
