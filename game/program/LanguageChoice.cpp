@@ -120,8 +120,9 @@ LanguageChoice chooseLanguage(const std::string& option, const Environment& envi
 LanguageChoice chooseBrowserLanguage(const std::string& option,
                                      const std::vector<std::string>& browserLanguages,
                                      const std::set<std::string>& packLanguages) {
-    std::string first, list;
+    std::string first, list, tags;
     for (const std::string& tag : browserLanguages) {
+        tags += (tags.empty() ? "" : ", ") + tag;
         std::string locale = localeOfBrowserTag(tag);
         if (first.empty())
             first = locale;
@@ -138,7 +139,7 @@ LanguageChoice chooseBrowserLanguage(const std::string& option,
     if (choice.from == "LANG" || choice.from == "LANGUAGE") {
         choice.from = "the browser";
         if (!choice.note.empty())
-            choice.note = "none of the browser's languages (" + list + ") is one of the pack's (" +
+            choice.note = "none of the browser's languages (" + tags + ") is one of the pack's (" +
                           available(packLanguages) + "); the game speaks English";
     }
     return choice;
