@@ -96,8 +96,8 @@
   function partNamed(pack, name) {
     return pack.parts.find(function (p) { return p.name === name; });
   }
-  // The parts of all languages, in the order the game needs them; each may have a language's part
-  // beside it ("board-it": the Italian copies of board's files), fetched only for the language in use.
+  // The parts in the order the game needs them; beside each may be a language's part ("board-it": the
+  // Italian copies of board's files), fetched only for the language in use.
   var language = "en";
   function mainParts(pack) {
     return pack.parts.filter(function (p) { return !p.of; });

@@ -5,8 +5,8 @@ Usage: make-site.py WEB_BUILD ASSETS SITE
 The pack is cut into the parts of pack-parts.txt ("title" also holds a font and the privacy page;
 files the list does not name go to "rest"). A language's copies of files go to parts of their own,
 one beside each part that holds their originals ("board-it" beside "board"; its text catalogue in
-"first-it"), so that a page fetches the language in use and no other. Each part is one file, pack/<part>.pack, and
-pack/index.json tells where each file lies in it and where the page's file system wants it.
+"first-it"), so that a page fetches the language in use and no other. Each part is one file,
+pack/<part>.pack, and pack/index.json tells where each file lies in it and where the page's file system wants it.
 The program, its script, the index and the parts are also kept gzipped beside themselves (NAME.gz):
 the page fetches those and unpacks them itself, so a host that sends files as they are (no
 compression of its own, no special headers) still sends the small ones.
