@@ -9,6 +9,7 @@
   if (params.has("autoplay")) args.push("--autoplay");
   if (params.has("no-mistakes")) args.push("--no-mistakes");
   if (params.get("seed")) args.push("--seed", params.get("seed"));
+  // "?language=CODE" speaks and shows that language (as the desktop's --language); else the browser's.
 
   var canvas = document.getElementById("canvas");
   var bar = document.querySelector("#loading div");
@@ -95,14 +96,32 @@
   function partNamed(pack, name) {
     return pack.parts.find(function (p) { return p.name === name; });
   }
+  // The parts in the order the game needs them; beside each may be a language's part ("board-it": the
+  // Italian copies of board's files), fetched only for the language in use.
+  var language = "en";
+  function mainParts(pack) {
+    return pack.parts.filter(function (p) { return !p.of; });
+  }
+  function languagePart(pack, part) {
+    return pack.parts.find(function (p) { return p.of === part.name && p.language === language; });
+  }
+  function bringWithLanguage(pack, part) {
+    var copies = languagePart(pack, part);
+    return Promise.all([bringIn(part), copies ? bringIn(copies) : null]);
+  }
+  function isIn(pack, part) {
+    var copies = languagePart(pack, part);
+    return !!partsIn[part.name] && (!copies || !!partsIn[copies.name]);
+  }
+  function warnNotLoaded(e) {
+    console.warn("lollyvale: a part of the pack did not load:", e.message);
+  }
   var firstPart = fetchPart({ name: "first", file: "pack/first.pack" });
   // The title's part once what the splash needs is in: it does not share the link with the program.
   Promise.all([index, program, script, firstPart]).then(function (got) {
     var title = partNamed(got[0], "title");
     if (title) return bringIn(title);
-  }).catch(function (e) {
-    console.warn("lollyvale: a part of the pack did not load:", e.message);
-  });
+  }).catch(warnNotLoaded);
   script.then(function (blob) {
     var tag = document.createElement("script");
     tag.src = URL.createObjectURL(blob);
@@ -195,18 +214,46 @@
         unpack(pack.parts[0], got[1]);
         partsIn[pack.parts[0].name] = true;
         window.lollyvale.partsLoaded.push({ name: pack.parts[0].name, at: performance.now() });
+        // The game's language, chosen as the desktop chooses it from its locale: the page's
+        // "?language=", else the browser's languages.
+        var browserLanguages = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                                  : [navigator.language || ""];
+        Module.ccall("lollyvaleChooseLanguage", null, ["string", "string", "string"],
+                     [params.get("language") || "", browserLanguages.join(" "), (pack.languages || []).join(" ")]);
+        language = Module.packLanguage || "en";
+        window.lollyvale.language = language;
+        if (language === "en") return pack;
+        args.push("--language", language);
+        // The language's folders are there from the start (the program sees the language), its text
+        // catalogue comes with the splash's part, its other files with their parts.
+        pack.parts.forEach(function (p) {
+          if (p.language === language) p.files.forEach(function (f) { makeFolders(f[0]); });
+        });
+        var copies = languagePart(pack, pack.parts[0]), waited = copies ? fetchPart(copies) : null;
+        var title = partNamed(pack, "title"), titleCopies = title && languagePart(pack, title);
+        if (titleCopies) fetchPart(titleCopies).catch(warnNotLoaded);
+        if (!waited) return pack;
+        return waited.then(function (bytes) {
+          unpack(copies, bytes);
+          partsIn[copies.name] = true;
+          window.lollyvale.partsLoaded.push({ name: copies.name, at: performance.now() });
+          return pack;
+        });
+      }).then(function (pack) {
         runtimeReady();
         bar.style.width = "100%";
         document.getElementById("loading").style.display = "none";
         // The game asks for a part it is about to need (the title's, a station the heroine reached):
-        // it comes now.
+        // it comes now, with its language's copies. It is in when the parts before it are in too: a
+        // file that two scenes open lies in the earlier one's part.
         Module.packPartIn = function (name) {
-          if (partsIn[name]) return 1;
-          var part = partNamed(pack, name);
-          if (!part) return 1; // no such part: nothing to wait for
-          bringIn(part).catch(function (e) {
-            console.warn("lollyvale: a part of the pack did not load:", e.message);
-          });
+          var part = partNamed(pack, name), parts = mainParts(pack);
+          if (!part || part.of) return 1; // no such part: nothing to wait for
+          var needed = parts.slice(0, parts.indexOf(part) + 1);
+          if (needed.every(function (p) { return isIn(pack, p); })) return 1;
+          bringWithLanguage(pack, part).then(function () {
+            return Promise.all(needed.map(function (p) { return bringWithLanguage(pack, p); }));
+          }).catch(warnNotLoaded);
           return 0;
         };
         Module.callMain(args);
@@ -216,11 +263,9 @@
           window.lollyvale.titleShown = resolve;
           setTimeout(resolve, 4000);
         });
-        pack.parts.slice(1).reduce(function (before, part) {
-          return before.then(function () { return bringIn(part); });
-        }, titleShown).catch(function (e) {
-          console.warn("lollyvale: a part of the pack did not load:", e.message);
-        });
+        mainParts(pack).slice(1).reduce(function (before, part) {
+          return before.then(function () { return bringWithLanguage(pack, part); });
+        }, titleShown).catch(warnNotLoaded);
       }).catch(function (e) {
         fail("The game could not be loaded. Please reload the page.");
         console.warn("lollyvale:", e.message);

@@ -12,6 +12,7 @@
 #include "game/minigames/KitchenCandy.h"
 #include "game/platform/HostBridge.h"
 #include "game/program/Autoplay.h"
+#include "game/program/LanguageChoice.h"
 #include "game/program/Program.h"
 #include "game/program/ProgramOptions.h"
 
@@ -21,6 +22,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,7 @@ struct PageGame {
               eng::EngineConfig config;
               config.assetDir = kPackFolder;
               config.dataDir = kKeptFolder;
+              config.language = o.language == "en" ? std::string() : o.language; // the page's choice
               config.seed = o.hasSeed ? o.seed : eng::Random::seedFromOs() & ((1ull << 53) - 1);
               return config;
           }()),
@@ -187,6 +190,29 @@ int runBrowserProgram(int argc, const char* const* argv) {
 }
 
 } // namespace game
+
+// The page asks which language the game will speak before it starts it, so that it brings that
+// language's files with each part of the pack (and no other language's): `asked` is the page's
+// "?language=", `browserLanguages` the browser's in its order and `packLanguages` those the pack has,
+// each list split by spaces. The choice is handed to the page as Module.packLanguage ("en" or a code
+// of the pack), which starts the program with it as --language.
+extern "C" EMSCRIPTEN_KEEPALIVE void lollyvaleChooseLanguage(const char* asked, const char* browserLanguages,
+                                                             const char* packLanguages) {
+    auto words = [](const char* text) {
+        std::vector<std::string> list;
+        std::istringstream in(text ? text : "");
+        for (std::string word; in >> word;)
+            list.push_back(word);
+        return list;
+    };
+    std::vector<std::string> pack = words(packLanguages);
+    game::LanguageChoice choice =
+        game::chooseBrowserLanguage(asked ? asked : "", words(browserLanguages), {pack.begin(), pack.end()});
+    if (!choice.note.empty())
+        eng::log::warn(game::kTag, choice.note);
+    eng::log::info(game::kTag, "language ", choice.code, choice.from.empty() ? "" : " (" + choice.from + ")");
+    EM_ASM({ Module.packLanguage = UTF8ToString($0); }, choice.code.c_str());
+}
 
 // For the browser test: a candy picture written as the kitchen writes it (the same file in the kept
 // folder, through the same writer), a gradient of `width` × `height`, so that its keeping over a reload

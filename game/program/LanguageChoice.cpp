@@ -46,6 +46,15 @@ std::string packLanguageFor(const std::string& locale, const std::set<std::strin
     return pack.count(plain) ? plain : "";
 }
 
+// A browser's tag as a locale: its language and its region ("ca-ES-valencia" → "ca_ES", "zh-Hant" → "zh").
+std::string localeOfBrowserTag(const std::string& tag) {
+    std::istringstream subtags(tag);
+    std::string language, second;
+    std::getline(subtags, language, '-');
+    std::getline(subtags, second, '-');
+    return second.size() == 2 ? language + "_" + second : language;
+}
+
 std::string available(const std::set<std::string>& pack) {
     std::ostringstream list;
     list << "en";
@@ -105,6 +114,34 @@ LanguageChoice chooseLanguage(const std::string& option, const Environment& envi
         return unknown(asked, askedBy);
     if (!list.empty())
         return unknown(list, "LANGUAGE");
+    return choice;
+}
+
+LanguageChoice chooseBrowserLanguage(const std::string& option,
+                                     const std::vector<std::string>& browserLanguages,
+                                     const std::set<std::string>& packLanguages) {
+    std::string first, list, tags;
+    for (const std::string& tag : browserLanguages) {
+        tags += (tags.empty() ? "" : ", ") + tag;
+        std::string locale = localeOfBrowserTag(tag);
+        if (first.empty())
+            first = locale;
+        list += (list.empty() ? "" : ":") + locale;
+    }
+    LanguageChoice choice = chooseLanguage(
+        option,
+        [&](const std::string& name) {
+            if (name == "LANG")
+                return first;
+            return name == "LANGUAGE" ? list : std::string();
+        },
+        packLanguages);
+    if (choice.from == "LANG" || choice.from == "LANGUAGE") {
+        choice.from = "the browser";
+        if (!choice.note.empty())
+            choice.note = "none of the browser's languages (" + tags + ") is one of the pack's (" +
+                          available(packLanguages) + "); the game speaks English";
+    }
     return choice;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -27,6 +28,14 @@ using Environment = std::function<std::string(const std::string& name)>;
 
 LanguageChoice chooseLanguage(const std::string& option, const Environment& environment,
                               const std::set<std::string>& packLanguages);
+
+// The same choice in a web page: the option (the page's "?language="), else the browser's languages
+// in the order of its preferences (e.g. {"de-DE", "it"}), the first as the desktop's LANG and the
+// whole list as its LANGUAGE, so that a child whose browser prefers a language the pack lacks gets the
+// next one it has. `from` is then "the browser".
+LanguageChoice chooseBrowserLanguage(const std::string& option,
+                                     const std::vector<std::string>& browserLanguages,
+                                     const std::set<std::string>& packLanguages);
 
 // The languages an asset pack has: its language folders ("sounds/it") and its text catalogues
 // ("locale/it.mo").

@@ -4,11 +4,12 @@
 //   node BrowserTest.js SITE_FOLDER [SHOTS_FOLDER]
 //
 // It checks: the title shows, drawn (not black); a station's part of the pack asked for comes ahead of
-// the others; a hidden page stands still; the music switch turned off and a candy picture written as
+// the others, and the station waits for the parts before it too; an English browser fetches no
+// language's part; a hidden page stands still; the music switch turned off and a candy picture written as
 // the kitchen writes it are kept over a reload; the play button opens the opening run and then the
 // board; the small die, the big die and the blinking tile play the heroine's first turn; the board's
-// picture is shown; a browser that cannot unpack gzip gets the plain files; no error reaches the
-// console.
+// picture is shown; an Italian browser gets the Italian files with the title and no other language's;
+// a browser that cannot unpack gzip gets the plain files; no error reaches the console.
 "use strict";
 const { chromium } = require("playwright-core");
 const { spawn, execFileSync } = require("child_process");
@@ -99,18 +100,26 @@ async function main() {
     const click = ([x, y]) => page.mouse.click(x, y);
     if (shots) fs.mkdirSync(shots, { recursive: true });
 
-    // The board's part is held back: a station's part asked for comes all the same, ahead of it.
+    // The board's part is held back: a station's part asked for comes all the same, ahead of it, but
+    // the station waits for the board's too (a file both open lies in the board's).
     let releaseBoard;
     const boardHeld = new Promise(resolve => { releaseBoard = resolve; });
     await page.route(/\/pack\/board\.pack(\.gz)?$/, async route => { await boardHeld; await route.continue(); });
+    const packRequests = [];
+    page.on("request", r => { if (r.url().includes("/pack/")) packRequests.push(r.url()); });
     await page.goto(`http://127.0.0.1:${port}/?seed=5`);
     await shown("MainScreen");
     const asked = await page.evaluate(() => [Module.packPartIn("station3"), Module.packPartIn("no such part")]);
     check(asked[0] === 0 && asked[1] === 1, "a station's part is not in before it comes; an unknown part holds nothing");
-    await page.waitForFunction(() => Module.packPartIn("station3") === 1, null, { timeout: 10000 });
-    check(!(await page.evaluate(() => window.lollyvale.partsLoaded.some(p => p.name === "board"))),
-          "a station's part asked for comes ahead of the others");
+    await page.waitForFunction(() => window.lollyvale.partsLoaded.some(p => p.name === "station3"), null,
+                               { timeout: 10000 });
+    check(!(await page.evaluate(() => window.lollyvale.partsLoaded.some(p => p.name === "board"))) &&
+          (await page.evaluate(() => Module.packPartIn("station3"))) === 0,
+          "a station's part asked for comes ahead of the others, and waits for the board's");
     releaseBoard();
+    await page.waitForFunction(() => Module.packPartIn("station3") === 1, null, { timeout: 20000 });
+    check(!packRequests.some(url => /\/pack\/[a-z0-9]+-[a-z_A-Z]+\.pack/.test(url)),
+          "an English browser fetches no language's part");
     await page.waitForTimeout(3500); // the buttons come in
     let shares = await pictureShares(page);
     check(shares.black < 0.05, `the title is drawn (${(shares.black * 100).toFixed(1)} % black)`);
@@ -187,6 +196,33 @@ async function main() {
     check(true, `the heroine walked to tile ${target}`);
     await page.waitForTimeout(500);
     await look("walked");
+
+    // An Italian browser gets the game in Italian from the title on: the Italian catalogue before the
+    // program starts, the title's Italian picture with the title's part, and no other language.
+    const italian = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true, locale: "it-IT" });
+    const italianPage = await italian.newPage();
+    italianPage.on("console", m => { if (m.type() === "error") errors.push(m.text()); });
+    italianPage.on("pageerror", e => errors.push(e.message));
+    const italianParts = [];
+    italianPage.on("request", r => { const got = /\/pack\/([\w-]+)\.pack/.exec(r.url()); if (got) italianParts.push(got[1]); });
+    await italianPage.goto(`http://127.0.0.1:${port}/?seed=5`);
+    await italianPage.waitForFunction(() => window.lollyvale && window.lollyvale.scenes.some(s => s.name === "MainScreen"),
+                                      null, { timeout: 60000 });
+    const italianState = await italianPage.evaluate(() => ({
+      language: window.lollyvale.language,
+      ribbon: FS.analyzePath("/lollyvale/assets/images/it/MS_Title_Part2.png").exists,
+      catalogue: FS.analyzePath("/lollyvale/assets/locale/it.mo").exists,
+    }));
+    check(italianState.language === "it" && italianState.ribbon && italianState.catalogue &&
+          italianParts.includes("first-it") && italianParts.includes("title-it") &&
+          !italianParts.some(name => /-(ca|cs|fi)$/.test(name)),
+          "an Italian browser has the Italian catalogue and title before the title shows, and no other language: " +
+          italianParts.join(" "));
+    if (shots) {
+      await italianPage.waitForTimeout(3500);
+      await italianPage.screenshot({ path: path.join(shots, "title-it.png") });
+    }
+    await italian.close();
 
     // A browser that cannot unpack gzip itself is sent the plain files, and starts the same.
     const plain = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });

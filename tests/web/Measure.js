@@ -3,7 +3,7 @@
 // a whole game played by the autoplay with its frame times and memory, with screenshots, and the candy
 // it made found again after a reload.
 //
-//   node Measure.js SITE_FOLDER OUT_FOLDER [startup|autoplay]...
+//   node Measure.js SITE_FOLDER OUT_FOLDER [startup|startup-it|autoplay]...
 "use strict";
 const { chromium } = require("playwright-core");
 const { spawn, execFileSync } = require("child_process");
@@ -27,8 +27,8 @@ function siteSizes() {
   return sizes;
 }
 
-async function titleTime(browser, mbit) {
-  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true });
+async function titleTime(browser, mbit, locale) {
+  const context = await browser.newContext({ viewport: { width: 768, height: 1024 }, hasTouch: true, locale });
   const page = await context.newPage();
   // A fresh context has an empty cache; the cache is switched off besides, as in DevTools.
   const cdp = await context.newCDPSession(page);
@@ -118,11 +118,13 @@ async function main() {
   });
   const figures = {};
   try {
-    if (what.includes("startup")) {
+    // "startup" in an English browser, "startup-it" in an Italian one (its language's parts too).
+    for (const [mode, locale] of [["startup", "en-US"], ["startup-it", "it-IT"]]) {
+      if (!what.includes(mode)) continue;
       for (const [name, mbit] of [["loopback", 0], ["at20Mbit", 20]]) {
         const runs = [];
-        for (let i = 0; i < RUNS; ++i) runs.push(await titleTime(browser, mbit));
-        figures[name] = { medianTitleMs: median(runs.map(r => r.title)), medianSplashMs: median(runs.map(r => r.splash)), runs };
+        for (let i = 0; i < RUNS; ++i) runs.push(await titleTime(browser, mbit, locale));
+        figures[(mode === "startup" ? "" : locale + " ") + name] = { medianTitleMs: median(runs.map(r => r.title)), medianSplashMs: median(runs.map(r => r.splash)), runs };
       }
       figures.sizes = siteSizes();
     }

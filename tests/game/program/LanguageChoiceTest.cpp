@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -66,6 +67,34 @@ TEST(LanguageChoice, FollowsTheOptionThenTheEnvironmentThenEnglish) {
                 return it == c.environment.end() ? std::string() : it->second;
             },
             kPack);
+        EXPECT_EQ(choice.code, c.code) << c.what;
+        EXPECT_EQ(choice.from, c.from) << c.what;
+        EXPECT_EQ(!choice.note.empty(), c.noted) << c.what << ": " << choice.note;
+    }
+}
+
+TEST(LanguageChoice, InAPageFollowsTheBrowsersLanguagesInTheirOrder) {
+    struct BrowserCase {
+        const char* what;
+        std::string option;
+        std::vector<std::string> browser;
+        std::string code;
+        std::string from;
+        bool noted;
+    };
+    const BrowserCase cases[] = {
+        {"no languages given", "", {}, "en", "", false},
+        {"an Italian browser", "", {"it-IT", "it", "en"}, "it", "the browser", false},
+        {"its country's language", "", {"pt-BR"}, "pt_BR", "the browser", false},
+        {"a tag with a variant", "", {"ca-ES-valencia"}, "ca", "the browser", false},
+        {"the next language the pack has", "", {"de-DE", "fi"}, "fi", "the browser", false},
+        {"English first", "", {"en-US", "it"}, "en", "the browser", false},
+        {"none the pack has", "", {"de-DE", "fr"}, "en", "the browser", true},
+        {"the page's option first", "cs", {"it-IT"}, "cs", "--language", false},
+        {"an unknown option", "xx", {"it-IT"}, "en", "--language", true},
+    };
+    for (const BrowserCase& c : cases) {
+        LanguageChoice choice = chooseBrowserLanguage(c.option, c.browser, kPack);
         EXPECT_EQ(choice.code, c.code) << c.what;
         EXPECT_EQ(choice.from, c.from) << c.what;
         EXPECT_EQ(!choice.note.empty(), c.noted) << c.what << ": " << choice.note;
