@@ -76,15 +76,19 @@ std::pair<double, double> pixmanFrame(const Director& director, int lanes, int f
     return {median(wall), median(cpu)};
 }
 
-void sceneFrame(benchmark::State& state, const std::function<Ptr<Scene>()>& make, double playSeconds) {
+// The scene is played for `playSeconds` first, by the game's autoplay where `autoplay` is set (the
+// title stands still without it: autoplay would tap its play button).
+void sceneFrame(benchmark::State& state, const std::function<Ptr<Scene>()>& make, double playSeconds,
+                bool autoplay) {
     game::resetGameStateToProcessStart();
     HeadlessOptions options;
     options.assetDir = LV_ASSET_DIR;
     HeadlessDriver driver(options);
     driver.runScene(make());
-    game::Autoplay autoplay(driver.director(), {7, false});
+    game::Autoplay player(driver.director(), {7, false});
     for (int f = 0; f < HeadlessDriver::framesFor(playSeconds); ++f) {
-        autoplay.act();
+        if (autoplay)
+            player.act();
         driver.step();
     }
     SdlRenderer& renderer = Graphics::get().renderer();
@@ -174,9 +178,10 @@ void registerScenes() {
         const char* name;
         std::function<Ptr<Scene>()> make;
         double seconds;
+        bool autoplay = true;
     };
     std::vector<Entry> entries = {
-        {"Title", [] { return game::scenes::title(); }, 6},
+        {"Title", [] { return game::scenes::title(); }, 6, false},
         {"Board", [] { return game::scenes::board(); }, 6},
         {"Chocolates", [] { return game::scenes::miniGame(MiniGame::Phase2); }, 14},
         {"LetterCatch", [] { return game::scenes::miniGame(MiniGame::Phase3); }, 18},
@@ -189,8 +194,10 @@ void registerScenes() {
     for (const Entry& e : entries) {
         auto make = e.make;
         double seconds = e.seconds;
-        benchmark::RegisterBenchmark((std::string("BM_SceneFrame/") + e.name).c_str(),
-                                     [make, seconds](benchmark::State& s) { sceneFrame(s, make, seconds); })
+        bool autoplay = e.autoplay;
+        benchmark::RegisterBenchmark(
+            (std::string("BM_SceneFrame/") + e.name).c_str(),
+            [make, seconds, autoplay](benchmark::State& s) { sceneFrame(s, make, seconds, autoplay); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.5);
     }
