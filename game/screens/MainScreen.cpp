@@ -28,6 +28,9 @@ const char* const kParentsPressKey = "ParentsPress";
 
 constexpr int kParticleLayerZ = 100;
 constexpr int kFreeTag = 1;
+constexpr const char* kBoardPart = "board";
+constexpr const char* kWaitForBoardKey = "WaitForBoard";
+constexpr float kPartCheckSeconds = 0.25f;
 
 eng::Director& director() {
     return eng::Engine::get().director();
@@ -374,8 +377,18 @@ void MainScreen::tapPlay() {
     playEffect("play button.mp3");
     particleLayer_->ResetParticle(false, playButton_->getPosition(), 0);
     BounceButton(
-        playButton_.get(),
-        [] { director().replaceScene(scenes::openingRun(), eng::TransitionKind::RoundFade, 1.0); }, nullptr);
+        playButton_.get(), [this] { openOpeningRun(); }, nullptr);
+}
+
+// Where the pack comes in parts, the opening run and the board wait for theirs: the title stays, its
+// touches off, looking again every quarter second (asking brings the part first). With the whole pack
+// there the run opens at once.
+void MainScreen::openOpeningRun() {
+    if (!eng::Engine::get().packPartIn(kBoardPart)) {
+        scheduleOnce([this](float) { openOpeningRun(); }, kPartCheckSeconds, kWaitForBoardKey);
+        return;
+    }
+    director().replaceScene(scenes::openingRun(), eng::TransitionKind::RoundFade, 1.0);
 }
 
 void MainScreen::bounceSwitch(eng::Sprite* button) {

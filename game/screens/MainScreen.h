@@ -71,6 +71,7 @@ class MainScreen final : public GameLayer {
     void zoomOut();
 
     void tapPlay();
+    void openOpeningRun();
     void tapTitle();
     void tapSoundSwitch();
     void tapVoiceSwitch();

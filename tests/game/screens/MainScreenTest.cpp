@@ -93,6 +93,22 @@ TEST_F(MainScreenTest, PlayIgnoresTapsUntilItsEntranceHasEndedAndThenLeadsToTheO
     EXPECT_TRUE(deliveryEnabled()) << "the opening run must take its home button and back key";
 }
 
+TEST_F(MainScreenTest, PlayWaitsForTheBoardsPartOfThePack) {
+    auto pack = testing::PartedPack::install();
+    MainScreen* title = showTitle();
+    advanceTo(3.5);
+    tapOn(title->playButton());
+    advanceTo(5.0);
+    EXPECT_NE(runningLayer<MainScreen>(), nullptr) << "the opening run opened before the board's part was in";
+    EXPECT_FALSE(deliveryEnabled());
+    ASSERT_FALSE(pack->asked.empty());
+    EXPECT_EQ(pack->asked.back(), "board");
+
+    pack->in = true;
+    advanceTo(5.5);
+    EXPECT_NE(runningLayer<Phase1>(), nullptr);
+}
+
 TEST_F(MainScreenTest, EachSwitchGoesOffAndOnAgainWithoutRestartingTheMusic) {
     struct Case {
         const char* name;
