@@ -13,7 +13,7 @@ size_t CanvasLane::KeyHash::operator()(const Key&) const {
     return 0;
 }
 
-CanvasLane::CanvasLane() = default;
+CanvasLane::CanvasLane(PlacedCopies* copies) : copies_(copies) {}
 CanvasLane::~CanvasLane() = default;
 
 void CanvasLane::begin(const CanvasPicture& destination, const SDL_Rect& clip,
@@ -61,6 +61,8 @@ void PixmanCanvas::run(const CanvasPicture& destination, const SDL_Rect& clip, b
     lanes_[0]->begin(destination, clip, parts);
     draw(*lanes_[0]);
 }
+
+void PixmanCanvas::forgetPicture(const uint32_t*) {}
 
 void PixmanCanvas::endFrame() {
     lanes_[0]->prune(++frame_);

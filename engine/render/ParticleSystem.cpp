@@ -18,7 +18,6 @@ namespace eng {
 
 namespace {
 constexpr int kMaxParticlesCap = 10000; // beyond this a definition is taken as broken
-constexpr float kPi = 3.14159265358979323846f;
 
 bool parseNumber(const char* text, double& out) {
     errno = 0;

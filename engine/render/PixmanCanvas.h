@@ -20,6 +20,9 @@
 // pixman images over the shared pixels (a pixman image must not be changed from two threads at once),
 // made when a picture is first drawn and let go when it has not been drawn for a while: a frame that
 // shows what the last one showed allocates nothing.
+//
+// In the page (WebAssembly) frames are drawn with WebGL and BrowserCanvas.cpp stands in for
+// PixmanCanvas.cpp: a change to what this header declares is made there too.
 #include "engine/render/PlacedCopies.h"
 
 #include <SDL.h>
