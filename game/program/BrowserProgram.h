@@ -9,11 +9,11 @@
 // numbers, "?language=CODE" chooses the language as the desktop's --language does (else the browser's
 // languages choose it as the desktop's locale does: Module._lollyvaleChooseLanguage, asked by the page
 // before it starts the program, so that each part of the pack comes with that language's files and
-// the program starts with them as --language). The page is told of each scene shown, of where the board's figures stand and of the
-// switches (window.lollyvale.scenes, .board and .switches), for its own measures and its tests. In the page
-// the music and voice switches are kept with the settings, so that a child who switched the music off finds
-// it off again after a reload. For the browser test, the page may also write a candy picture as the
-// kitchen writes it (Module._lollyvaleWriteTestCandy(width, height)).
+// the program starts with them as --language). The page is told of each scene shown, of where the board's
+// figures stand and of the switches (window.lollyvale.scenes, .board and .switches), for its own measures and
+// its tests. In the page the music and voice switches are kept with the settings, so that a child who
+// switched the music off finds it off again after a reload. For the browser test, the page may also write a
+// candy picture as the kitchen writes it (Module._lollyvaleWriteTestCandy(width, height)).
 namespace game {
 
 // Starts the game in the page; returns the exit code of a start that failed, else 0 at once.
