@@ -648,10 +648,8 @@ void SdlRenderer::beginBatch(SDL_Texture* texture, SDL_BlendMode blend, const Ca
 bool SdlRenderer::leaveOut(Texture* texture) {
     if (!texture || waitForPictures_)
         return false;
-    if (!texture->isDecoded()) {
-        ++leftOut_;
+    if (leavesOut(*texture))
         return true;
-    }
     if (texture->needsUpload(*this)) {
         size_t bytes =
             static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4;
