@@ -36,6 +36,14 @@ void decodePicturesAhead(MiniGame which) {
         decodeStationPicturesAhead(*station);
 }
 
+bool titlePartIn() {
+    return eng::Engine::get().packPartIn("title");
+}
+
+bool boardPartIn() {
+    return eng::Engine::get().packPartIn("board");
+}
+
 bool miniGamePartIn(MiniGame which) {
     const int station = stationOfMiniGame(which);
     return station == 0 || eng::Engine::get().packPartIn("station" + std::to_string(station));

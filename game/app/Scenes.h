@@ -20,5 +20,9 @@ void decodePicturesAhead(MiniGame which);
 // Whether the pack's part with a mini-game's pictures and voices is in; asking brings it first where
 // the pack comes in parts. Always true for MiniGame::None and where the whole pack is there.
 bool miniGamePartIn(MiniGame which);
+// The same for the title's part (its pictures, font and privacy page) and the board's (the opening run
+// and the board).
+bool titlePartIn();
+bool boardPartIn();
 
 } // namespace game::scenes

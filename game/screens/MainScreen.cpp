@@ -28,7 +28,6 @@ const char* const kParentsPressKey = "ParentsPress";
 
 constexpr int kParticleLayerZ = 100;
 constexpr int kFreeTag = 1;
-constexpr const char* kBoardPart = "board";
 constexpr const char* kWaitForBoardKey = "WaitForBoard";
 constexpr float kPartCheckSeconds = 0.25f;
 
@@ -384,7 +383,7 @@ void MainScreen::tapPlay() {
 // touches off, looking again every quarter second (asking brings the part first). With the whole pack
 // there the run opens at once.
 void MainScreen::openOpeningRun() {
-    if (!eng::Engine::get().packPartIn(kBoardPart)) {
+    if (!scenes::boardPartIn()) {
         scheduleOnce([this](float) { openOpeningRun(); }, kPartCheckSeconds, kWaitForBoardKey);
         return;
     }

@@ -13,7 +13,6 @@ namespace {
 constexpr float kSplashSeconds = 1.0f;
 // Where the pack comes in parts (a page), the title's part may still be on its way when the second is
 // over: the splash stays, looking again every frame, until it is in.
-constexpr const char* kTitlePart = "title";
 constexpr const char* kWaitForTitleKey = "WaitForTitle";
 } // namespace
 
@@ -37,7 +36,7 @@ bool SplashScreen::init() {
 }
 
 void SplashScreen::RunMyScene(float /*dt*/) {
-    if (!eng::Engine::get().packPartIn(kTitlePart)) {
+    if (!scenes::titlePartIn()) {
         if (!isScheduled(kWaitForTitleKey))
             schedule([this](float dt) { RunMyScene(dt); }, kWaitForTitleKey);
         return;
